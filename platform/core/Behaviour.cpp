@@ -1,0 +1,54 @@
+#include "platform/core/Behaviour.h"
+
+#include "platform/core/Reflector.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/time/Routine.h"
+
+namespace plat {
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && sceneObject().activeInHierarchy();
+}
+
+void Behaviour::setEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    world().componentEnabledChanged(*this);
+}
+
+void Behaviour::callLater(const std::string& method, float seconds) {
+    world().scheduler().callLater(*this, method, seconds);
+}
+
+void Behaviour::cancelCalls() { world().scheduler().cancelCalls(*this, nullptr); }
+
+void Behaviour::cancelCalls(const std::string& method) {
+    world().scheduler().cancelCalls(*this, &method);
+}
+
+bool Behaviour::isCallPending(const std::string& method) const {
+    return world().scheduler().isCallPending(*this, method);
+}
+
+void Behaviour::startRoutine(Routine routine) {
+    world().scheduler().startRoutine(*this, std::move(routine));
+}
+
+void Behaviour::stopRoutines() { world().scheduler().stopRoutines(sceneObject(), this); }
+
+void Behaviour::reflect(Reflector<Behaviour>& r) {
+    // A field (so data and copies carry it) whose writes at run time go through setEnabled.
+    r.field("enabled", &Behaviour::enabled_).property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
+    FieldInfo& f = r.info().fields_.front();
+    f.set = [](void* p, const Value& v) {
+        bool on;
+        if (!v.toBool(on)) return false;
+        static_cast<Behaviour*>(static_cast<Object*>(p))->setEnabled(on);
+        return true;
+    };
+}
+
+static const bool registered = registerComponent<Behaviour>("Behaviour");
+
+}  // namespace plat

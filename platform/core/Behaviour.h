@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+#include "platform/time/Routine.h"
+
+namespace plat {
+
+class Collider;
+
+// A component with an enabled flag, per-frame hooks, trigger contacts, delayed calls by
+// name and routines. Only types that override a per-frame hook are visited each frame.
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    // Runs onEnable / onDisable when the effective state changes.
+    void setEnabled(bool on);
+    bool isEnabled() const override { return enabled_; }
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    virtual void onFirstFrame() {}
+    virtual void onPhysicsStep() {}
+    virtual void onFrame() {}
+    virtual void onAfterFrame() {}
+    virtual void onTriggerEnter(Collider& other) {}
+    virtual void onTriggerStay(Collider& other) {}
+    virtual void onTriggerExit(Collider& other) {}
+
+    // Calls the registered method `method` of this component after `seconds` of game time.
+    // Survives deactivation; dies with the component.
+    void callLater(const std::string& method, float seconds);
+    void cancelCalls();
+    void cancelCalls(const std::string& method);
+    bool isCallPending(const std::string& method) const;
+
+    // Runs a routine until it ends, or until this object is deactivated or destroyed.
+    void startRoutine(Routine routine);
+    void stopRoutines();
+
+    static void reflect(Reflector<Behaviour>& r);
+
+private:
+    friend class World;
+    friend class SceneObject;
+    bool enabled_ = true;
+    bool firstFrameDone_ = false;
+    bool queuedFirstFrame_ = false;
+    bool listed_ = false;  // in the world's per-frame lists
+};
+
+}  // namespace plat

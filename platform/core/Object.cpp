@@ -1,0 +1,59 @@
+#include "platform/core/Object.h"
+
+#include <cassert>
+#include <vector>
+
+namespace plat {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+// Slots are reused; the generation tells a reused slot from the one a handle was made for.
+struct HandleTable {
+    std::vector<Slot> slots{Slot{}};  // slot 0 is never used
+    std::vector<uint32_t> freeSlots;
+};
+
+HandleTable& table() {
+    static HandleTable t;
+    return t;
+}
+
+}  // namespace
+
+Object::Object() {
+    auto& t = table();
+    uint32_t index;
+    if (!t.freeSlots.empty()) {
+        index = t.freeSlots.back();
+        t.freeSlots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(t.slots.size());
+        t.slots.push_back(Slot{});
+    }
+    t.slots[index].object = this;
+    id_ = ObjectId{index, t.slots[index].generation};
+}
+
+Object::~Object() {
+    auto& t = table();
+    Slot& s = t.slots[id_.index];
+    assert(s.object == this);
+    s.object = nullptr;
+    ++s.generation;
+    if (s.generation == 0) s.generation = 1;
+    t.freeSlots.push_back(id_.index);
+}
+
+bool Object::alive(ObjectId id) {
+    auto& t = table();
+    return id.generation != 0 && id.index < t.slots.size() &&
+           t.slots[id.index].generation == id.generation;
+}
+
+Object* Object::find(ObjectId id) { return alive(id) ? table().slots[id.index].object : nullptr; }
+
+}  // namespace plat

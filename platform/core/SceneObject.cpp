@@ -1,0 +1,112 @@
+#include "platform/core/SceneObject.h"
+
+#include "platform/core/Reflector.h"
+#include "platform/core/World.h"
+#include "platform/core/Layers.h"
+
+namespace plat {
+
+SceneObject::SceneObject(World& world, std::string n, bool isTemplate)
+    : name(std::move(n)), world_(&world), isTemplate_(isTemplate) {
+    auto t = std::unique_ptr<Component>(new Transform());
+    transform_ = static_cast<Transform*>(t.get());
+    t->owner_ = this;
+    components_.push_back(std::move(t));
+}
+
+SceneObject::~SceneObject() = default;
+
+const TypeInfo* SceneObject::typeInfo() const { return TypeRegistry::of<SceneObject>(); }
+
+SceneObject* SceneObject::parent() const {
+    Transform* p = transform_->parent();
+    return p ? &p->sceneObject() : nullptr;
+}
+
+SceneObject* SceneObject::child(int i) const { return &transform_->child(i)->sceneObject(); }
+
+SceneObject* SceneObject::findChild(std::string_view path) const {
+    Transform* t = transform_->find(path);
+    return t && t != transform_ ? &t->sceneObject() : nullptr;
+}
+
+Component* SceneObject::componentOfType(const TypeInfo& type) const {
+    for (auto& c : components_) {
+        const TypeInfo* t = c->typeInfo();
+        if (t && t->derivesFrom(type)) return c.get();
+    }
+    return nullptr;
+}
+
+Component* SceneObject::addComponent(const TypeInfo& type) {
+    Component* c = type.createComponent();
+    assert(c && "addComponent of a type without a factory");
+    return c ? attach(std::unique_ptr<Component>(c)) : nullptr;
+}
+
+Component* SceneObject::attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(c));
+    world_->componentAdded(*raw);
+    return raw;
+}
+
+void SceneObject::setActive(bool on) {
+    if (on == activeSelf_) return;
+    activeSelf_ = on;
+    if (isTemplate_) return;
+    SceneObject* p = parent();
+    bool parentActive = p ? p->activeInHierarchy_ : true;
+    refreshActive(parentActive);
+}
+
+void SceneObject::parentChanged() {
+    if (isTemplate_) return;
+    SceneObject* p = parent();
+    refreshActive(p ? p->activeInHierarchy_ : true);
+}
+
+void SceneObject::refreshActive(bool parentActive) {
+    bool now = parentActive && activeSelf_ && !destroying_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // Components and children may add or remove entries while their hooks run.
+    std::vector<Component*> comps;
+    comps.reserve(components_.size());
+    for (auto& c : components_) comps.push_back(c.get());
+    std::vector<ObjectId> ids;
+    ids.reserve(comps.size());
+    for (Component* c : comps) ids.push_back(c->objectId());
+    for (size_t i = 0; i < comps.size(); ++i) {
+        if (!Object::alive(ids[i]) || activeInHierarchy_ != now) continue;
+        if (now) world_->activate(*comps[i]);
+        else world_->deactivate(*comps[i]);
+    }
+    if (!now) world_->scheduler().stopRoutines(*this);
+    std::vector<Transform*> kids = transform_->children();
+    for (Transform* k : kids) {
+        SceneObject& ko = k->sceneObject();
+        if (ko.transform_->parent() == transform_) ko.refreshActive(activeInHierarchy_);
+    }
+}
+
+void SceneObject::reflect(Reflector<SceneObject>& r) {
+    r.field("name", &SceneObject::name)
+        .field("tag", &SceneObject::tag)
+        .property("layer", [](SceneObject& o) { return Layers::name(o.layer); })
+        .property("active", &SceneObject::activeSelf, &SceneObject::setActive)
+        .property("activeInHierarchy", &SceneObject::activeInHierarchy)
+        .property("childCount", &SceneObject::childCount)
+        .property("parent", [](SceneObject& o) { return o.parent(); });
+}
+
+static const bool registered = [] {
+    TypeInfo& info = TypeRegistry::add("SceneObject", typeid(SceneObject));
+    info.isObject_ = true;
+    Reflector<SceneObject> r(info);
+    SceneObject::reflect(r);
+    return true;
+}();
+
+}  // namespace plat

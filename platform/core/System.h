@@ -1,0 +1,22 @@
+#pragma once
+
+namespace plat {
+
+// An engine service that World steps at its fixed points of the frame (see World::frame).
+// Each phase is optional; a system is created on first use through World::system<T>().
+class System {
+public:
+    virtual ~System() = default;
+    virtual void physicsStep(float stepSeconds) {}  // after every onPhysicsStep of a step
+    virtual void animate(float frameSeconds) {}
+    virtual void navigate(float frameSeconds) {}
+    virtual void tween(float frameSeconds) {}
+    virtual void particles(float frameSeconds) {}
+    virtual void render() {}
+    // After a scene load completed (the new scene's objects exist and are created).
+    virtual void sceneActivated() {}
+    // The very end of the frame, after destructions and scene loads.
+    virtual void endFrame() {}
+};
+
+}  // namespace plat

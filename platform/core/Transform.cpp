@@ -1,0 +1,204 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include "platform/core/Reflector.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+
+namespace plat {
+
+glm::quat eulerToQuat(const glm::vec3& d) {
+    glm::vec3 r = glm::radians(d);
+    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+glm::vec3 quatToEuler(const glm::quat& qIn) {
+    glm::quat q = glm::normalize(qIn);
+    // Rotation matrix of qy*qx*qz; read x from m[2][1] (row 1, column 2 in math notation).
+    glm::mat3 m = glm::mat3_cast(q);
+    float sx = -m[2][1];
+    sx = std::clamp(sx, -1.f, 1.f);
+    float x = std::asin(sx);
+    float y, z;
+    if (std::abs(sx) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    glm::vec3 e = glm::degrees(glm::vec3(x, y, z));
+    for (int i = 0; i < 3; ++i) {
+        if (e[i] < 0) e[i] += 360.f;
+        if (e[i] >= 360.f) e[i] -= 360.f;
+    }
+    return e;
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_) {
+            if (c->sceneObject().name == part) {
+                next = c;
+                break;
+            }
+        }
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+int Transform::siblingIndex() const {
+    if (!parent_) return sceneObject().world().rootIndex(sceneObject());
+    auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::detachChild(Transform* c) {
+    children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end());
+}
+
+void Transform::setParent(Transform* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    for (Transform* p = parent; p; p = p->parent_) {
+        assert(p != this && "a transform cannot become its own descendant");
+        if (p == this) return;
+    }
+    glm::mat4 world = localToWorld();
+    World& w = sceneObject().world();
+    if (parent_) parent_->detachChild(this);
+    else w.detachRoot(sceneObject());
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    else w.attachRoot(sceneObject());
+    if (keepWorld) {
+        glm::mat4 local = parent_ ? glm::inverse(parent_->localToWorld()) * world : world;
+        glm::vec3 skew;
+        glm::vec4 persp;
+        glm::decompose(local, localScale_, localRotation_, localPosition_, skew, persp);
+    }
+    markDirty();
+    sceneObject().parentChanged();
+}
+
+void Transform::markDirty() {
+    ++version_;
+    if (dirty_) {
+        // Children may have been cleaned since; they are marked below anyway.
+    }
+    dirty_ = true;
+    for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    markDirty();
+}
+void Transform::setLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    markDirty();
+}
+void Transform::setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    markDirty();
+}
+glm::vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation_); }
+void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(eulerToQuat(d)); }
+
+const glm::mat4& Transform::localToWorld() const {
+    if (dirty_) {
+        glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
+                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1), localScale_);
+        world_ = parent_ ? parent_->localToWorld() * local : local;
+        dirty_ = false;
+    }
+    return world_;
+}
+
+glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+
+glm::quat Transform::rotation() const {
+    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+glm::vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
+
+glm::vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::setPosition(const glm::vec3& p) {
+    setLocalPosition(parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1)) : p);
+}
+
+void Transform::setRotation(const glm::quat& q) {
+    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::setEulerAngles(const glm::vec3& d) { setRotation(eulerToQuat(d)); }
+
+void Transform::translate(const glm::vec3& delta, bool worldSpace) {
+    setPosition(position() + (worldSpace ? delta : rotation() * delta));
+}
+
+void Transform::rotate(const glm::vec3& e, bool worldSpace) {
+    glm::quat q = eulerToQuat(e);
+    if (worldSpace) setRotation(q * rotation());
+    else setLocalRotation(localRotation_ * q);
+}
+
+void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+    glm::vec3 dir = target - position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    dir = glm::normalize(dir);
+    glm::vec3 up = worldUp;
+    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
+    // Left-handed: forward is +z, so build the basis from x = up × forward.
+    glm::vec3 x = glm::normalize(glm::cross(up, dir));
+    glm::vec3 y = glm::cross(dir, x);
+    glm::mat3 basis(x, y, dir);
+    setRotation(glm::quat_cast(basis));
+}
+
+glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
+    return glm::vec3(localToWorld() * glm::vec4(p, 1));
+}
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(worldToLocal() * glm::vec4(p, 1));
+}
+glm::vec3 Transform::transformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::inverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
+
+void Transform::reflect(Reflector<Transform>& r) {
+    r.base<Component>()
+        .property("position", &Transform::position, &Transform::setPosition)
+        .property("localPosition", &Transform::localPosition, &Transform::setLocalPosition)
+        .property("rotation", &Transform::rotation, &Transform::setRotation)
+        .property("localRotation", &Transform::localRotation, &Transform::setLocalRotation)
+        .property("eulerAngles", &Transform::eulerAngles, &Transform::setEulerAngles)
+        .property("localEulerAngles", &Transform::localEulerAngles, &Transform::setLocalEulerAngles)
+        .property("localScale", &Transform::localScale, &Transform::setLocalScale)
+        .property("lossyScale", &Transform::lossyScale)
+        .property("forward", &Transform::forward)
+        .property("childCount", &Transform::childCount)
+        .property("parent", [](Transform& t) { return t.parent(); });
+}
+
+static const bool registered = registerComponent<Transform>("Transform");
+
+}  // namespace plat

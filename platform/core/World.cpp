@@ -1,0 +1,471 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/scene/SceneLoading.h"
+#include "platform/services/Log.h"
+
+namespace plat {
+namespace {
+World* gCurrent = nullptr;
+
+// Registered types are visited only for the hooks they override; a type that was never
+// registered (a test's local class) is visited for all of them.
+uint32_t hooksOf(const Behaviour& b) {
+    const TypeInfo* type = b.typeInfo();
+    return type ? type->hooks() : ~0u;
+}
+}
+
+World::World() : scenes_(std::make_unique<SceneLoading>(*this)) {
+    assert(!gCurrent && "only one World at a time");
+    gCurrent = this;
+}
+
+World::~World() {
+    shuttingDown_ = true;
+    scheduler_.clear();
+    // Live objects get their onDisable / onDestroy; templates are simply freed.
+    while (!roots_.empty()) destroyImmediate(roots_.back());
+    scenes_.reset();
+    objects_.clear();
+    systems_.clear();
+    systemOrder_.clear();
+    gCurrent = nullptr;
+}
+
+World& World::current() {
+    assert(gCurrent && "no World exists");
+    return *gCurrent;
+}
+
+bool World::exists() { return gCurrent != nullptr; }
+
+// --- objects ---------------------------------------------------------------------------------
+
+SceneObject* World::newObject(const std::string& name, Transform* parent, bool isTemplate) {
+    auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, name, isTemplate));
+    SceneObject* raw = obj.get();
+    raw->sequence_ = nextSequence_++;
+    raw->storageIndex_ = objects_.size();
+    objects_.push_back(std::move(obj));
+    if (parent) {
+        raw->transform_->parent_ = parent;
+        parent->children_.push_back(raw->transform_);
+    } else if (!isTemplate) {
+        attachRoot(*raw);
+    }
+    return raw;
+}
+
+SceneObject* World::createObject(const std::string& name, Transform* parent) {
+    assert(!parent || !parent->sceneObject().isTemplate());
+    SceneObject* o = newObject(name, parent, false);
+    ++liveCount_;
+    o->refreshActive(parent ? parent->sceneObject().activeInHierarchy() : true);
+    return o;
+}
+
+SceneObject* World::createTemplateObject(const std::string& name, Transform* parent) {
+    assert(!parent || parent->sceneObject().isTemplate());
+    return newObject(name, parent, true);
+}
+
+void World::attachRoot(SceneObject& o) {
+    if (o.isTemplate_ || o.isRoot_) return;
+    o.isRoot_ = true;
+    roots_.push_back(&o);
+}
+
+void World::detachRoot(SceneObject& o) {
+    if (!o.isRoot_) return;
+    o.isRoot_ = false;
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+}
+
+int World::rootIndex(const SceneObject& o) const {
+    auto it = std::find(roots_.begin(), roots_.end(), &o);
+    return it == roots_.end() ? -1 : static_cast<int>(it - roots_.begin());
+}
+
+SceneObject* World::findByName(std::string_view name) const {
+    std::string_view first = name.substr(0, name.find('/'));
+    std::string_view rest = name.size() > first.size() ? name.substr(first.size() + 1) : "";
+    for (SceneObject* r : roots_) {
+        if (!r->activeInHierarchy() || r->isDestroying()) continue;
+        if (r->name == first) {
+            if (rest.empty()) return r;
+            if (SceneObject* c = r->findChild(rest); c && c->activeInHierarchy()) return c;
+        }
+    }
+    if (rest.empty()) {
+        // Not a root: search the whole tree, depth first, as a designer would expect.
+        std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            if (!o->activeInHierarchy()) continue;
+            if (o->name == first) return o;
+            auto& kids = o->transform().children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->sceneObject());
+        }
+    }
+    return nullptr;
+}
+
+void World::cloneTree(const SceneObject& src, Transform* parent, bool intoTemplates, Remap& remap,
+                      std::vector<std::pair<const SceneObject*, SceneObject*>>& pairs) {
+    // Copies are built in template space and made live afterwards, so no hook runs while
+    // the tree is half-built.
+    SceneObject* copy = newObject(src.name, parent, true);
+    copy->tag = src.tag;
+    copy->layer = src.layer;
+    copy->activeSelf_ = src.activeSelf_;
+    Transform& t = *copy->transform_;
+    t.localPosition_ = src.transform_->localPosition_;
+    t.localRotation_ = src.transform_->localRotation_;
+    t.localScale_ = src.transform_->localScale_;
+    t.dirty_ = true;
+    remap.map[&src] = copy;
+    remap.map[src.transform_] = copy->transform_;
+    for (size_t i = 1; i < src.components_.size(); ++i) {
+        const Component* c = src.components_[i].get();
+        const TypeInfo* type = c->typeInfo();
+        assert(type && type->isComponent() && "instantiate of an unregistered component");
+        if (!type || !type->isComponent()) continue;
+        Component* cc = type->createComponent();
+        cc->owner_ = copy;
+        copy->components_.emplace_back(cc);
+        remap.map[c] = cc;
+    }
+    pairs.emplace_back(&src, copy);
+    for (Transform* child : src.transform_->children()) {
+        cloneTree(child->sceneObject(), copy->transform_, intoTemplates, remap, pairs);
+    }
+}
+
+std::vector<SceneObject*> World::instantiateGroup(const std::vector<const SceneObject*>& originals,
+                                                  bool intoTemplates) {
+    Remap remap;
+    std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
+    std::vector<SceneObject*> roots;
+    for (const SceneObject* o : originals) {
+        cloneTree(*o, nullptr, intoTemplates, remap, pairs);
+        roots.push_back(static_cast<SceneObject*>(remap.map[o]));
+    }
+    for (auto& [src, copy] : pairs) {
+        for (size_t i = 1; i < src->components_.size(); ++i) {
+            const Component* c = src->components_[i].get();
+            const TypeInfo* type = c->typeInfo();
+            if (!type) continue;
+            Component* cc = static_cast<Component*>(remap.map[c]);
+            type->copyFields(static_cast<Object*>(cc), static_cast<const Object*>(c), remap);
+        }
+    }
+    if (!intoTemplates) activateCopies(roots);
+    return roots;
+}
+
+void World::activateCopies(const std::vector<SceneObject*>& roots) {
+    // Flip whole trees live first, then run hooks, so a hook sees the complete copy.
+    std::vector<SceneObject*> stack;
+    for (SceneObject* r : roots) {
+        stack.push_back(r);
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            o->isTemplate_ = false;
+            ++liveCount_;
+            for (Transform* c : o->transform_->children()) stack.push_back(&c->sceneObject());
+        }
+        if (!r->transform_->parent()) attachRoot(*r);
+    }
+    for (SceneObject* r : roots) {
+        if (!Object::alive(r->objectId())) continue;
+        SceneObject* p = r->parent();
+        r->refreshActive(p ? p->activeInHierarchy() : true);
+    }
+}
+
+SceneObject* World::instantiate(const SceneObject& original, Transform* parent,
+                                bool keepWorldPlacement) {
+    const glm::vec3 worldPos = original.transform().position();
+    const glm::quat worldRot = original.transform().rotation();
+    std::vector<SceneObject*> roots = instantiateGroup({&original}, true);
+    SceneObject* copy = roots.front();
+    if (parent) {
+        Transform& t = copy->transform();
+        t.parent_ = parent;
+        parent->children_.push_back(&t);
+        t.markDirty();
+        if (keepWorldPlacement) {
+            t.setPosition(worldPos);
+            t.setRotation(worldRot);
+        }
+    }
+    activateCopies(roots);
+    return copy;
+}
+
+SceneObject* World::instantiate(const SceneObject& original, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent) {
+    std::vector<SceneObject*> roots = instantiateGroup({&original}, true);
+    SceneObject* copy = roots.front();
+    Transform& t = copy->transform();
+    if (parent) {
+        t.parent_ = parent;
+        parent->children_.push_back(&t);
+    }
+    t.setPosition(position);
+    t.setRotation(rotation);
+    activateCopies(roots);
+    return copy;
+}
+
+void World::componentAdded(Component& c) {
+    if (c.sceneObject().isTemplate_) return;
+    if (c.sceneObject().activeInHierarchy_) activate(c);
+}
+
+void World::activate(Component& c) {
+    SceneObject& o = c.sceneObject();
+    if (o.isTemplate_ || o.destroying_) return;
+    if (!c.created_) {
+        c.created_ = true;
+        c.onCreate();
+    }
+    if (!o.activeInHierarchy_ || !c.isEnabled() || c.enabledCalled_ || o.destroying_) return;
+    c.enabledCalled_ = true;
+    c.onEnable();
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        list(*b);
+        if (!b->firstFrameDone_ && !b->queuedFirstFrame_ && (hooksOf(*b) & kHookFirstFrame)) {
+            b->queuedFirstFrame_ = true;
+            firstFrame_.push_back({b, b->objectId()});
+        }
+    }
+}
+
+void World::deactivate(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.onDisable();
+}
+
+void World::componentEnabledChanged(Behaviour& b) {
+    SceneObject& o = b.sceneObject();
+    if (o.isTemplate_ || !o.activeInHierarchy_) return;
+    if (b.enabled_) activate(b);
+    else deactivate(b);
+}
+
+void World::list(Behaviour& b) {
+    if (b.listed_) return;
+    b.listed_ = true;
+    uint32_t hooks = hooksOf(b);
+    Listed e{&b, b.objectId()};
+    if (hooks & kHookPhysicsStep) physics_.push_back(e);
+    if (hooks & kHookFrame) frame_.push_back(e);
+    if (hooks & kHookAfterFrame) after_.push_back(e);
+}
+
+void World::surviveLoads(SceneObject* obj) {
+    if (!obj) return;
+    // Only whole trees survive: a child takes its root with it.
+    SceneObject* root = obj;
+    while (root->parent()) root = root->parent();
+    root->surviveLoads_ = true;
+}
+
+// --- destruction -----------------------------------------------------------------------------
+
+void World::destroy(SceneObject* obj, float delaySeconds) {
+    if (!obj || obj->isTemplate_) {
+        assert(!obj || !"templates are never destroyed");
+        return;
+    }
+    if (delaySeconds > 0) {
+        scheduler_.destroyLater(obj, delaySeconds);
+        return;
+    }
+    if (obj->destroying_) return;
+    std::vector<SceneObject*> stack{obj};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->destroying_ = true;
+        for (Transform* c : o->transform_->children()) stack.push_back(&c->sceneObject());
+    }
+    destroyQueue_.push_back(obj->objectId());
+}
+
+void World::destroy(Component* c, float delaySeconds) {
+    if (!c) return;
+    if (dynamic_cast<Transform*>(c)) {
+        destroy(&c->sceneObject(), delaySeconds);
+        return;
+    }
+    if (delaySeconds > 0) {
+        scheduler_.destroyLater(c, delaySeconds);
+        return;
+    }
+    componentDestroyQueue_.emplace_back(c, c->objectId());
+}
+
+void World::destroyTree(SceneObject* obj) {
+    // Children first, so a parent's onDestroy still finds a consistent (childless) tree.
+    while (obj->transform_->childCount() > 0) {
+        destroyTree(&obj->transform_->children_.back()->sceneObject());
+    }
+    obj->destroying_ = true;
+    if (!obj->isTemplate_) {
+        for (auto it = obj->components_.rbegin(); it != obj->components_.rend(); ++it) {
+            Component& c = **it;
+            if (c.enabledCalled_) {
+                c.enabledCalled_ = false;
+                c.onDisable();
+            }
+        }
+        for (auto it = obj->components_.rbegin(); it != obj->components_.rend(); ++it) {
+            if ((*it)->created_) (*it)->onDestroy();
+        }
+        scheduler_.stopRoutines(*obj);
+    }
+    eraseObject(obj);
+}
+
+void World::eraseObject(SceneObject* obj) {
+    if (Transform* p = obj->transform_->parent_) p->detachChild(obj->transform_);
+    else detachRoot(*obj);
+    if (!obj->isTemplate_) --liveCount_;
+    listsHaveHoles_ = true;
+    size_t i = obj->storageIndex_;
+    assert(i < objects_.size() && objects_[i].get() == obj);
+    std::swap(objects_[i], objects_.back());
+    objects_[i]->storageIndex_ = i;
+    objects_.pop_back();
+}
+
+void World::destroyImmediate(SceneObject* obj) {
+    if (!obj) return;
+    destroyTree(obj);
+}
+
+void World::flushDestroys() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<std::pair<Component*, ObjectId>> comps;
+        comps.swap(componentDestroyQueue_);
+        for (auto& [c, id] : comps) {
+            if (!Object::alive(id)) continue;
+            SceneObject& o = c->sceneObject();
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->onDisable();
+            }
+            if (c->created_) c->onDestroy();
+            if (auto* b = dynamic_cast<Behaviour*>(c)) scheduler_.stopRoutines(o, b);
+            auto& v = o.components_;
+            auto it = std::find_if(v.begin(), v.end(), [c](auto& u) { return u.get() == c; });
+            if (it != v.end()) v.erase(it);
+            listsHaveHoles_ = true;
+        }
+        std::vector<ObjectId> objs;
+        objs.swap(destroyQueue_);
+        for (ObjectId id : objs) {
+            if (auto* o = static_cast<SceneObject*>(Object::find(id))) destroyTree(o);
+        }
+    }
+}
+
+// --- frame -----------------------------------------------------------------------------------
+
+void World::runFirstFrames() {
+    // Components made during this phase get their first frame in this same pass.
+    for (size_t i = 0; i < firstFrame_.size(); ++i) {
+        Listed e = firstFrame_[i];
+        if (!Object::alive(e.id)) continue;
+        Behaviour* b = e.b;
+        b->queuedFirstFrame_ = false;
+        if (b->firstFrameDone_ || b->sceneObject().destroying_) continue;
+        if (!b->isActiveAndEnabled()) continue;  // queued again on its next onEnable
+        b->firstFrameDone_ = true;
+        b->onFirstFrame();
+    }
+    firstFrame_.clear();
+}
+
+void World::runList(std::vector<Listed>& list, void (Behaviour::*hook)()) {
+    // Entries appended while the list runs (new components) start next frame.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Listed e = list[i];
+        if (!Object::alive(e.id)) continue;
+        Behaviour* b = e.b;
+        if (!b->enabled_ || !b->sceneObject().activeInHierarchy_ || b->sceneObject().destroying_) continue;
+        if (b->queuedFirstFrame_ && !b->firstFrameDone_) continue;
+        (b->*hook)();
+    }
+}
+
+void World::compactLists() {
+    auto dead = [](const Listed& e) { return !Object::alive(e.id); };
+    std::erase_if(physics_, dead);
+    std::erase_if(frame_, dead);
+    std::erase_if(after_, dead);
+    listsHaveHoles_ = false;
+}
+
+void World::frame(float unscaledSeconds) {
+    Clock& c = clock_;
+    c.unscaledFrameSeconds = std::clamp(unscaledSeconds, 0.f, c.maxFrameSeconds);
+    c.frameSeconds = c.unscaledFrameSeconds * c.timeScale;
+    c.gameSeconds += c.frameSeconds;
+    c.unscaledSeconds += c.unscaledFrameSeconds;
+    ++c.frameCount;
+
+    // 1. Input of this frame.
+    input_.beginFrame();
+    // 2. First frames.
+    runFirstFrames();
+    // 3. Physics steps, at most a capped frame's worth.
+    if (c.timeScale > 0) {
+        c.physicsAccumulator += c.frameSeconds;
+        int steps = 0;
+        const int maxSteps = static_cast<int>(c.maxFrameSeconds / c.physicsStepSeconds) + 1;
+        while (c.physicsAccumulator + 1e-7 >= c.physicsStepSeconds && steps < maxSteps) {
+            c.physicsAccumulator -= c.physicsStepSeconds;
+            ++steps;
+            c.inPhysicsStep = true;
+            runList(physics_, &Behaviour::onPhysicsStep);
+            for (System* s : systemOrder_) s->physicsStep(c.physicsStepSeconds);
+            c.inPhysicsStep = false;
+        }
+        if (steps == maxSteps) c.physicsAccumulator = 0;
+    }
+    // 4. Per-frame step.
+    runList(frame_, &Behaviour::onFrame);
+    // 5. Routines, delayed calls, delayed destructions.
+    scheduler_.step(*this);
+    // 6-8. Animators, navigation agents, tweens.
+    for (System* s : systemOrder_) s->animate(c.frameSeconds);
+    for (System* s : systemOrder_) s->navigate(c.frameSeconds);
+    for (System* s : systemOrder_) s->tween(c.frameSeconds);
+    // 9. After all per-frame work; particles.
+    runList(after_, &Behaviour::onAfterFrame);
+    for (System* s : systemOrder_) s->particles(c.frameSeconds);
+    // 10. Render (window runs only).
+    for (System* s : systemOrder_) s->render();
+    if (onRender) onRender();
+    // 11. End of frame: destructions, then a scene load that is due.
+    flushDestroys();
+    if (scenes_->completeDueLoad()) {
+        flushDestroys();
+        for (System* s : systemOrder_) s->sceneActivated();
+    }
+    if (listsHaveHoles_) compactLists();
+    for (auto& hook : endOfFrameHooks) hook();
+    for (System* s : systemOrder_) s->endFrame();
+}
+
+}  // namespace plat

@@ -1,0 +1,158 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/System.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/input/InputState.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+
+namespace plat {
+
+class SceneLoading;
+
+// The running game: every scene object, the per-frame lists, time, input, the engine systems
+// and the scene being loaded. One World is current at a time (tests make their own).
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& current();
+    static bool exists();
+
+    // --- objects -------------------------------------------------------------------------
+    // A new live object (active, at the end of the roots or of parent's children).
+    SceneObject* createObject(const std::string& name, Transform* parent = nullptr);
+    // A new object of template space: never created, never stepped, never destroyed by loads.
+    SceneObject* createTemplateObject(const std::string& name, Transform* parent = nullptr);
+
+    // Copies a template or a live object tree. References inside the tree point at the
+    // copies; references outside keep their targets. onCreate/onEnable run before return.
+    SceneObject* instantiate(const SceneObject& original, Transform* parent = nullptr,
+                             bool keepWorldPlacement = false);
+    SceneObject* instantiate(const SceneObject& original, const glm::vec3& position,
+                             const glm::quat& rotation, Transform* parent = nullptr);
+    // Copies several trees as one (cross references between them are remapped).
+    // intoTemplates: the copies are template-space objects (used to build scenes).
+    std::vector<SceneObject*> instantiateGroup(const std::vector<const SceneObject*>& originals,
+                                               bool intoTemplates);
+    // Makes the given template-space roots live (used by scene loading), in order.
+    void activateCopies(const std::vector<SceneObject*>& roots);
+
+    // Removal at the end of this frame, or after delaySeconds of game time.
+    void destroy(SceneObject* obj, float delaySeconds = 0);
+    void destroy(Component* c, float delaySeconds = 0);
+    void surviveLoads(SceneObject* obj);
+    bool survivesLoads(const SceneObject& obj) const { return obj.surviveLoads_; }
+
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    int rootIndex(const SceneObject& o) const;
+    // The first active object with this name (a '/' path walks children), or null.
+    SceneObject* findByName(std::string_view name) const;
+    // Every component of class T on active objects, in creation order.
+    template <class T>
+    std::vector<T*> findAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (SceneObject* r : roots_) r->componentsInChildren(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* findFirst() const {
+        for (SceneObject* r : roots_) {
+            if (auto* t = r->componentInChildren<T>()) return t;
+        }
+        return nullptr;
+    }
+    size_t liveObjectCount() const { return liveCount_; }
+
+    // --- frame ---------------------------------------------------------------------------
+    // One whole frame of unscaledSeconds (capped at 1/3 s), in the documented order.
+    void frame(float unscaledSeconds);
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    const Scheduler& scheduler() const { return scheduler_; }
+    InputState& input() { return input_; }
+    SceneLoading& scenes() { return *scenes_; }
+
+    // Called at the points where the renderer observes the world (window runs only).
+    std::function<void()> onRender;
+    // Called at the end of every frame after destructions (screenshots, tools).
+    std::vector<std::function<void()>> endOfFrameHooks;
+
+    // --- systems -------------------------------------------------------------------------
+    template <class T>
+    T& system() {
+        auto it = systems_.find(typeid(T));
+        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        auto sys = std::make_unique<T>();
+        T& ref = *sys;
+        systemOrder_.push_back(sys.get());
+        systems_.emplace(typeid(T), std::move(sys));
+        return ref;
+    }
+    template <class T>
+    T* findSystem() {
+        auto it = systems_.find(typeid(T));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    void forEachSystem(const std::function<void(System&)>& fn) {
+        for (System* s : systemOrder_) fn(*s);
+    }
+
+    // --- called by SceneObject / Behaviour -----------------------------------------------
+    void componentEnabledChanged(Behaviour& b);
+    void activate(Component& c);
+    void deactivate(Component& c);
+    void attachRoot(SceneObject& o);
+    void detachRoot(SceneObject& o);
+    void componentAdded(Component& c);
+    // Destroys now, without waiting for the end of the frame (scene unloads, shutdown).
+    void destroyImmediate(SceneObject* obj);
+    void flushDestroys();
+
+private:
+    struct Listed {
+        Behaviour* b;
+        ObjectId id;
+    };
+    SceneObject* newObject(const std::string& name, Transform* parent, bool isTemplate);
+    void cloneTree(const SceneObject& src, Transform* parent, bool intoTemplates, Remap& remap,
+                   std::vector<std::pair<const SceneObject*, SceneObject*>>& pairs);
+    void list(Behaviour& b);
+    void runFirstFrames();
+    void runList(std::vector<Listed>& list, void (Behaviour::*hook)());
+    void compactLists();
+    void destroyTree(SceneObject* obj);
+    void eraseObject(SceneObject* obj);
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;  // live and template, any order
+    std::vector<SceneObject*> roots_;                    // live roots, in order
+    size_t liveCount_ = 0;
+    uint64_t nextSequence_ = 1;
+
+    std::vector<Listed> firstFrame_, physics_, frame_, after_;
+    bool listsHaveHoles_ = false;
+    std::vector<ObjectId> destroyQueue_;
+    std::vector<std::pair<Component*, ObjectId>> componentDestroyQueue_;
+
+    Clock clock_;
+    Scheduler scheduler_;
+    InputState input_;
+    std::unique_ptr<SceneLoading> scenes_;
+    std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
+    std::vector<System*> systemOrder_;
+    bool shuttingDown_ = false;
+};
+
+}  // namespace plat

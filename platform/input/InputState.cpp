@@ -1,0 +1,41 @@
+#include "platform/input/InputState.h"
+
+#include <array>
+
+namespace plat {
+
+Key keyFromName(std::string_view name) {
+    static constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> names = {
+        "P", "K", "R", "L", "I", "Escape", "F11", "Return", "Space", "Alt"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) return static_cast<Key>(i);
+    }
+    return Key::Count;
+}
+
+void InputState::beginFrame() {
+    down_ = up_ = false;
+    keys_.reset();
+    for (const Event& e : events_) {
+        switch (e.kind) {
+            case Kind::Down:
+                down_ = held_ = true;
+                position_ = e.pos;
+                break;
+            case Kind::Move:
+                position_ = e.pos;
+                break;
+            case Kind::Up:
+                if (held_) up_ = true;
+                held_ = false;
+                position_ = e.pos;
+                break;
+            case Kind::Key:
+                keys_.set(static_cast<size_t>(e.key));
+                break;
+        }
+    }
+    events_.clear();
+}
+
+}  // namespace plat

@@ -1,0 +1,49 @@
+#pragma once
+#include <bitset>
+#include <glm/vec2.hpp>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+enum class Key { P, K, R, L, I, Escape, F11, Return, Space, Alt, Count };
+// "P", "Escape", "F11", ... → the key; Key::Count when unknown.
+Key keyFromName(std::string_view name);
+
+// Pointer and keys as game code sees them in one frame. The window or a script queues raw
+// events; beginFrame turns them into this frame's pressed / held / released state.
+// Screen pixels have their origin at the bottom left.
+class InputState {
+public:
+    void queuePointerDown(glm::vec2 pos) { events_.push_back({Kind::Down, pos, Key::Count}); }
+    void queuePointerMove(glm::vec2 pos) { events_.push_back({Kind::Move, pos, Key::Count}); }
+    void queuePointerUp(glm::vec2 pos) { events_.push_back({Kind::Up, pos, Key::Count}); }
+    void queuePointerUp() { events_.push_back({Kind::Up, position_, Key::Count}); }
+    void queueKey(Key k) { events_.push_back({Kind::Key, {}, k}); }
+    void setScreenSize(int w, int h) { width_ = w; height_ = h; }
+
+    void beginFrame();
+
+    bool pointerDown() const { return down_; }  // went down this frame
+    bool pointerHeld() const { return held_; }
+    bool pointerUp() const { return up_; }      // went up this frame
+    glm::vec2 pointerPosition() const { return position_; }
+    bool keyPressed(Key k) const { return keys_[static_cast<size_t>(k)]; }
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+
+private:
+    enum class Kind { Down, Move, Up, Key };
+    struct Event {
+        Kind kind;
+        glm::vec2 pos;
+        Key key;
+    };
+    std::vector<Event> events_;
+    bool down_ = false, held_ = false, up_ = false;
+    glm::vec2 position_{0};
+    std::bitset<static_cast<size_t>(Key::Count)> keys_;
+    int width_ = 750, height_ = 1334;
+};
+
+}  // namespace plat

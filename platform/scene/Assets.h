@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+namespace plat {
+
+// Where data files live: `assets/` next to the executable, else the source tree's.
+class Assets {
+public:
+    static const std::string& root();
+    static void setRoot(const std::string& dir);
+    // Full path of an asset-relative path; empty when the path is absolute or climbs out
+    // of the asset folder (data files never name files elsewhere).
+    static std::string resolve(const std::string& relative);
+    static bool readText(const std::string& relative, std::string& out);
+};
+
+}  // namespace plat

@@ -1,0 +1,107 @@
+#include "platform/scene/SceneLoading.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+#include "platform/scene/SceneFile.h"
+#include "platform/services/Log.h"
+
+namespace plat {
+
+SceneLoading::SceneLoading(World& world) : world_(world) {}
+SceneLoading::~SceneLoading() = default;
+
+void SceneLoading::loadAsync(const std::string& name) {
+    if (!pending_.empty()) return;  // one load at a time; the first one asked for wins
+    pending_ = name;
+    pendingFrame_ = world_.clock().frameCount;
+}
+
+bool SceneLoading::completeDueLoad() {
+    if (pending_.empty() || world_.clock().frameCount <= pendingFrame_) return false;
+    std::string name = std::move(pending_);
+    pending_.clear();
+    std::string error;
+    if (!replaceScene(name, &error)) {
+        Log::error("scene load refused: " + error);
+        return false;
+    }
+    return true;
+}
+
+bool SceneLoading::loadNow(const std::string& name, std::string* error) {
+    std::string err;
+    bool ok = replaceScene(name, &err);
+    if (!ok && error) *error = err;
+    if (ok) {
+        world_.flushDestroys();
+        world_.forEachSystem([](System& s) { s.sceneActivated(); });
+    }
+    return ok;
+}
+
+bool SceneLoading::replaceScene(const std::string& name, std::string* error) {
+    if (name.empty() || name.find_first_of("/\\.") != std::string::npos) {
+        lastError_ = "scene name \"" + name + "\" is not a plain name such as \"Level1\"";
+        if (error) *error = lastError_;
+        return false;
+    }
+    std::vector<SceneObject*> staged;
+    std::string err;
+    if (!SceneFile::build(world_, *this, "scenes/" + name + ".json", staged, err)) {
+        lastError_ = err;
+        if (error) *error = err;
+        return false;
+    }
+    // The old scene goes, except what survives loads.
+    std::vector<SceneObject*> old = world_.roots();
+    for (SceneObject* r : old) {
+        if (Object::alive(r->objectId()) && !world_.survivesLoads(*r)) world_.destroyImmediate(r);
+    }
+    active_ = name;
+    world_.activateCopies(staged);
+    return true;
+}
+
+const SceneObject* SceneLoading::loadTemplate(const std::string& path, std::string* error) {
+    if (auto it = templates_.find(path); it != templates_.end()) return it->second;
+    if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), path) != loadingTemplates_.end()) {
+        if (error) *error = path + ": template contains itself";
+        return nullptr;
+    }
+    loadingTemplates_.push_back(path);
+    std::vector<SceneObject*> roots;
+    std::string err;
+    bool ok = SceneFile::build(world_, *this, path, roots, err);
+    loadingTemplates_.pop_back();
+    if (ok && roots.size() != 1) {
+        for (SceneObject* r : roots) world_.destroyImmediate(r);
+        ok = false;
+        err = path + ": /objects: a template holds exactly one root object";
+    }
+    if (!ok) {
+        if (error) *error = err;
+        return nullptr;
+    }
+    templates_[path] = roots.front();
+    return roots.front();
+}
+
+std::shared_ptr<void> SceneLoading::loadRecord(const std::string& path, const TypeInfo& type,
+                                               std::string* error) {
+    if (auto it = records_.find(path); it != records_.end()) return it->second;
+    std::string err;
+    auto rec = SceneFile::loadRecord(*this, path, type, err);
+    if (!rec) {
+        if (error) *error = err;
+        return nullptr;
+    }
+    records_[path] = rec;
+    return rec;
+}
+
+void loadSceneAsync(const std::string& name) { World::current().scenes().loadAsync(name); }
+
+std::string activeSceneName() { return World::current().scenes().activeName(); }
+
+}  // namespace plat

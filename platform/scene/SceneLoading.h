@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace plat {
+
+class World;
+class SceneObject;
+class TypeInfo;
+
+// Scene loading by name (assets/scenes/NAME.json), and the caches of templates and records.
+class SceneLoading {
+public:
+    explicit SceneLoading(World& world);
+    ~SceneLoading();
+
+    // Begins a load; it completes at the end of a later frame. The old scene runs until then.
+    void loadAsync(const std::string& name);
+    // Replaces the scene at once (start-up, tests). False with `error` when refused; the
+    // current scene is then left as it was.
+    bool loadNow(const std::string& name, std::string* error = nullptr);
+    bool isLoading() const { return !pending_.empty(); }
+    const std::string& activeName() const { return active_; }
+    // The message of the last refused load, for the executable and the scenario runner.
+    const std::string& lastError() const { return lastError_; }
+
+    // Cached; a template is shared and never written. Null with `error` when refused.
+    const SceneObject* loadTemplate(const std::string& path, std::string* error = nullptr);
+    std::shared_ptr<void> loadRecord(const std::string& path, const TypeInfo& type,
+                                     std::string* error = nullptr);
+
+    // Called by World at the end of a frame; true when a load completed.
+    bool completeDueLoad();
+
+private:
+    bool replaceScene(const std::string& name, std::string* error);
+
+    World& world_;
+    std::string active_;
+    std::string pending_;
+    uint64_t pendingFrame_ = 0;
+    std::string lastError_;
+    std::unordered_map<std::string, const SceneObject*> templates_;
+    std::unordered_map<std::string, std::shared_ptr<void>> records_;
+    std::vector<std::string> loadingTemplates_;  // to refuse a template that contains itself
+};
+
+// The engine calls game code uses.
+void loadSceneAsync(const std::string& name);
+std::string activeSceneName();
+
+}  // namespace plat

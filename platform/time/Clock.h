@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+namespace plat {
+
+// The world's time. Game time is unscaled time × timeScale; the physics step is fixed.
+struct Clock {
+    float timeScale = 1;
+    float frameSeconds = 0;          // game time of this frame (0 at time scale 0)
+    float unscaledFrameSeconds = 0;  // measured (window) or fixed (headless), capped
+    double gameSeconds = 0;          // game time since start
+    double unscaledSeconds = 0;
+    uint64_t frameCount = 0;
+    float physicsStepSeconds = 0.02f;  // [Limit: > 0]
+    float maxFrameSeconds = 1.f / 3.f;
+    double physicsAccumulator = 0;
+    bool inPhysicsStep = false;  // frameTime() reads the physics step while true
+};
+
+}  // namespace plat

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+namespace plat {
+
+// Game time of the current world, as game code reads it.
+class Time {
+public:
+    // Seconds of game time this frame (the physics step inside onPhysicsStep).
+    static float frameTime();
+    static float unscaledFrameTime();
+    static float physicsStep();
+    static float timeScale();
+    static void setTimeScale(float scale);  // [Limit: >= 0]
+    static double time();                  // game seconds since start
+    static double unscaledTime();
+    static uint64_t frameCount();
+};
+
+}  // namespace plat

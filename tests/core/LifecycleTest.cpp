@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Api.h"
+#include "support/Probe.h"
+
+using test::Probe;
+
+namespace {
+
+struct Lifecycle : testing::Test {
+    plat::World world;
+    Lifecycle() { Probe::journal().clear(); }
+    std::vector<std::string>& journal() { return Probe::journal(); }
+    void frames(int n = 1) {
+        for (int i = 0; i < n; ++i) world.frame(1.f / 60);
+    }
+};
+
+TEST_F(Lifecycle, CreateAndEnableAtOnceFirstFrameBeforeFirstStep) {
+    auto* o = world.createObject("A");
+    o->addComponent<Probe>()->label = "a";
+    EXPECT_EQ(journal(), (std::vector<std::string>{"probe.create", "probe.enable"}));
+    journal().clear();
+    world.frame(0.02f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"a.first", "a.physics", "a.frame", "a.after"}));
+}
+
+TEST_F(Lifecycle, ComponentMadeDuringFrameStartsNextFrame) {
+    struct Spawner : plat::Behaviour {
+        bool done = false;
+        void onFrame() override {
+            if (done) return;
+            done = true;
+            world().createObject("Child")->addComponent<Probe>()->label = "late";
+        }
+    };
+    world.createObject("S")->addComponent<Spawner>();
+    frames();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"probe.create", "probe.enable"}))
+        << "made during onFrame: no per-frame hook in the same frame";
+    journal().clear();
+    frames();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"late.first", "late.physics", "late.frame", "late.after"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectIsCreatedOnlyWhenActivated) {
+    auto* parent = world.createObject("P");
+    parent->setActive(false);
+    auto* child = world.createObject("C", &parent->transform());
+    child->addComponent<Probe>();
+    EXPECT_TRUE(journal().empty());
+    parent->setActive(true);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"probe.create", "probe.enable"}));
+    journal().clear();
+    parent->setActive(false);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"probe.disable"}));
+    journal().clear();
+    frames(2);
+    EXPECT_TRUE(journal().empty()) << "inactive objects get no per-frame hooks";
+}
+
+TEST_F(Lifecycle, DestroyHappensAtEndOfFrameAndRefTurnsFalse) {
+    auto* o = world.createObject("A");
+    plat::Ref<Probe> ref = o->addComponent<Probe>();
+    plat::Ref<plat::SceneObject> objRef = o;
+    frames();
+    journal().clear();
+    world.destroy(o);
+    EXPECT_TRUE(ref) << "still there until the end of the frame";
+    frames();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(objRef);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"probe.disable", "probe.destroy"}))
+        << "a destroyed object gets no more per-frame hooks";
+}
+
+TEST_F(Lifecycle, DelayedDestroyCountsGameTime) {
+    auto* o = world.createObject("A");
+    plat::Ref<plat::SceneObject> ref = o;
+    world.destroy(o, 0.5f);
+    frames(29);
+    EXPECT_TRUE(ref);
+    world.clock().timeScale = 0;
+    frames(100);
+    EXPECT_TRUE(ref) << "time scale 0 holds delayed destruction";
+    world.clock().timeScale = 1;
+    frames(2);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace
