@@ -5,6 +5,7 @@
 
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Log.h"
+#include "platform/services/ScreenCapture.h"
 
 namespace plat {
 namespace {
@@ -465,6 +466,7 @@ void World::frame(float unscaledSeconds) {
     }
     if (listsHaveHoles_) compactLists();
     for (auto& hook : endOfFrameHooks) hook();
+    ScreenCapture::fulfil();
     for (System* s : systemOrder_) s->endFrame();
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace plat {
+
+// What the command line asked for; shared by the headless loop, the window loop and tools.
+struct AppOptions {
+    bool headless = false;
+    std::string scene = "Title";      // first scene
+    std::string script;               // scenario script (headless)
+    bool autoplay = false;
+    std::string untilScene;           // stop once this scene is active
+    int64_t frames = -1;              // stop after this many frames (-1: no limit)
+    float dt = 1.f / 60;              // fixed frame time of headless runs, seconds
+    uint32_t seed = 1;
+    int screenWidth = 750;            // headless default; the window starts at 540 × 960
+    int screenHeight = 1334;
+    bool screenGiven = false;
+    std::string dataDir;              // preference store and log; empty: the user's data dir
+    std::string screenshotsDir;       // write a PNG every `every` frames when set
+    int every = 60;
+    bool fullscreen = false;
+};
+
+}  // namespace plat
