@@ -1,1 +1,104 @@
-int main() { return 0; }
+// bladebloom: the game, headless runs, scenario scripts and developer tools.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/app/AppOptions.h"
+#include "platform/app/HeadlessLoop.h"
+#include "platform/app/ScenarioRunner.h"
+#include "platform/core/World.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/SceneLoading.h"
+#include "platform/services/Application.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "platform/store/Prefs.h"
+
+namespace {
+
+bool parseScreen(const std::string& text, int& w, int& h) {
+    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 &&
+           h <= 16384;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    plat::AppOptions o;
+    std::string screen;
+    CLI::App cli{"Bladebloom: a 3D action game for touch screens"};
+    cli.add_flag("--headless", o.headless, "run without a window (fixed frame time)");
+    cli.add_option("--scene", o.scene, "first scene (default Title)");
+    cli.add_option("--script", o.script, "run a scenario script (headless)");
+    cli.add_flag("--autoplay", o.autoplay, "let the autoplay bot play by pointer input");
+    cli.add_option("--until-scene", o.untilScene, "stop once this scene is active");
+    cli.add_option("--frames", o.frames, "stop after this many frames");
+    cli.add_option("--dt", o.dt, "frame time of headless runs, seconds")->check(CLI::Range(0.0001, 1.0));
+    cli.add_option("--seed", o.seed, "random seed");
+    cli.add_option("--screen", screen, "screen size WxH in pixels");
+    cli.add_option("--data-dir", o.dataDir, "folder of the preference store and the log");
+    cli.add_option("--screenshots", o.screenshotsDir, "write PNG screenshots to this folder");
+    cli.add_option("--every", o.every, "frames between screenshots")->check(CLI::PositiveNumber);
+    cli.add_flag("--fullscreen", o.fullscreen, "start in full screen");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (!screen.empty()) {
+        if (!parseScreen(screen, o.screenWidth, o.screenHeight)) {
+            std::cerr << "bladebloom: --screen takes WxH, such as 750x1334\n";
+            return 2;
+        }
+        o.screenGiven = true;
+    }
+    if (!o.script.empty()) o.headless = true;
+    if (!o.headless && !o.screenGiven) {
+        o.screenWidth = 540;
+        o.screenHeight = 960;
+    }
+
+    if (!o.dataDir.empty()) plat::Application::setDataPath(o.dataDir);
+    const std::string data = plat::Application::dataPath();
+    plat::Log::openFile((std::filesystem::path(data) / "bladebloom.log").string());
+    plat::Prefs::open(data);
+    plat::Random::seed(o.seed);
+    plat::Application::setScreenSize(o.screenWidth, o.screenHeight);
+
+    if (!std::filesystem::is_directory(std::filesystem::path(plat::Assets::root()) / "scenes")) {
+        std::cerr << "bladebloom: no assets found at " << plat::Assets::root() << "\n";
+        return 2;
+    }
+
+    int status = 0;
+    {
+        plat::World world;
+        world.input().setScreenSize(o.screenWidth, o.screenHeight);
+
+        if (!o.script.empty()) {
+            plat::ScenarioRunner runner(world, std::cout);
+            std::vector<std::string> errors;
+            if (!runner.load(o.script, errors)) {
+                for (auto& e : errors) std::cout << "ERROR " << o.script << ": " << e << "\n";
+                std::cout << "0 passed, 0 failed\n";
+                status = 1;
+            } else {
+                status = runner.run();
+            }
+        } else {
+            std::string error;
+            if (!world.scenes().loadNow(o.scene, &error)) {
+                std::cerr << "bladebloom: " << error << "\n";
+                plat::Prefs::close();
+                return 2;
+            }
+            if (o.headless) {
+                plat::runHeadless(world, o);
+            } else {
+                std::cerr << "bladebloom: the window is not available in this build; use --headless\n";
+                status = 2;
+            }
+        }
+    }
+    plat::Prefs::flush();
+    plat::Prefs::close();
+    return status;
+}

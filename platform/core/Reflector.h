@@ -35,6 +35,17 @@ bool argFrom(const Value& v, A& out) {
     }
 }
 
+template <class A>
+bool argFrom(const Value& v, A*& out) {
+    Object* o = nullptr;
+    if (v.is<RefValue>()) o = v.as<RefValue>().target;
+    else if (v.is<ObjectView>() && v.as<ObjectView>().type && v.as<ObjectView>().type->isObject())
+        o = v.as<ObjectView>().type->asObject(v.as<ObjectView>().ptr);
+    else return false;
+    out = refTarget<A>(o);
+    return o == nullptr || out != nullptr;
+}
+
 template <class R>
 Value resultOf(R&& r) {
     using D = std::decay_t<R>;
@@ -57,6 +68,20 @@ bool invoke(T* obj, Fn fn, std::span<const Value> args, Value& result, std::inde
         result = Value{};
     } else {
         result = resultOf((obj->*fn)(std::get<I>(converted)...));
+    }
+    return true;
+}
+
+template <class T, class... A, class Fn, size_t... I>
+bool invokeFree(T& obj, Fn fn, std::span<const Value> args, Value& result, std::index_sequence<I...>) {
+    std::tuple<std::decay_t<A>...> converted;
+    if (!(argFrom(args[I], std::get<I>(converted)) && ...)) return false;
+    using R = decltype(fn(obj, std::get<I>(converted)...));
+    if constexpr (std::is_void_v<R>) {
+        fn(obj, std::get<I>(converted)...);
+        result = Value{};
+    } else {
+        result = resultOf(fn(obj, std::get<I>(converted)...));
     }
     return true;
 }
@@ -108,6 +133,21 @@ public:
             if (args.size() != sizeof...(A)) return false;
             return detail::invoke<T, decltype(fn), A...>(detail::self<T>(p), fn, args, result,
                                                          std::index_sequence_for<A...>{});
+        };
+        info_.methods_.push_back(std::move(m));
+        return *this;
+    }
+
+    // A method written as a free function of the object (for static members).
+    template <class R, class... A>
+    Reflector& method(const char* name, R (*fn)(T&, A...)) {
+        MethodInfo m;
+        m.name = name;
+        m.arity = sizeof...(A);
+        m.call = [fn](void* p, std::span<const Value> args, Value& result) {
+            if (args.size() != sizeof...(A)) return false;
+            return detail::invokeFree<T, A...>(*detail::self<T>(p), fn, args, result,
+                                               std::index_sequence_for<A...>{});
         };
         info_.methods_.push_back(std::move(m));
         return *this;

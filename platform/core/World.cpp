@@ -419,6 +419,7 @@ void World::compactLists() {
 
 void World::frame(float unscaledSeconds) {
     Clock& c = clock_;
+    inFrame_ = true;
     c.unscaledFrameSeconds = std::clamp(unscaledSeconds, 0.f, c.maxFrameSeconds);
     c.frameSeconds = c.unscaledFrameSeconds * c.timeScale;
     c.gameSeconds += c.frameSeconds;
@@ -468,6 +469,7 @@ void World::frame(float unscaledSeconds) {
     for (auto& hook : endOfFrameHooks) hook();
     ScreenCapture::fulfil();
     for (System* s : systemOrder_) s->endFrame();
+    inFrame_ = false;
 }
 
 }  // namespace plat

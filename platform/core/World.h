@@ -78,6 +78,7 @@ public:
     // --- frame ---------------------------------------------------------------------------
     // One whole frame of unscaledSeconds (capped at 1/3 s), in the documented order.
     void frame(float unscaledSeconds);
+    bool inFrame() const { return inFrame_; }
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     Scheduler& scheduler() { return scheduler_; }
@@ -153,6 +154,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
     std::vector<System*> systemOrder_;
     bool shuttingDown_ = false;
+    bool inFrame_ = false;
 };
 
 }  // namespace plat

@@ -14,7 +14,8 @@ SceneLoading::~SceneLoading() = default;
 void SceneLoading::loadAsync(const std::string& name) {
     if (!pending_.empty()) return;  // one load at a time; the first one asked for wins
     pending_ = name;
-    pendingFrame_ = world_.clock().frameCount;
+    // Asked for between frames, the next frame counts as the asking one.
+    pendingFrame_ = world_.clock().frameCount + (world_.inFrame() ? 0 : 1);
 }
 
 bool SceneLoading::completeDueLoad() {

@@ -1,0 +1,110 @@
+#include "core/GameManager.h"
+
+#include <filesystem>
+
+#include "platform/core/ObjectPath.h"
+#include "platform/core/Reflector.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/services/Application.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "platform/services/ScreenCapture.h"
+#include "platform/store/Prefs.h"
+#include "platform/time/Time.h"
+#include "player/JoyStickDemoCharacterController.h"
+
+void GameManager::RisPlayer(JoyStickDemoCharacterController* go) { Player = go; }
+
+int GameManager::GetCurStageLevel() { return plat::Prefs::getInt(kStageKey, 1); }
+
+void GameManager::UpStageLevel() { plat::Prefs::setInt(kStageKey, GetCurStageLevel() + 1); }
+
+void GameManager::onFrame() {
+    JumpTimer();
+    ScreenshotKeys();
+}
+
+void GameManager::JumpTimer() {
+    if (JumpBool) return;
+    JumpTime += plat::Time::frameTime();
+    if (JumpTime >= kJumpSeconds) {
+        // Off and on again drops the path the jump was following towards the far pad.
+        JoyStickDemoCharacterController* player = Player.get();
+        if (player && player->nav) player->nav->setEnabled(false);
+        JumpTime = 0;
+        JumpBool = true;
+        if (player && player->nav) player->nav->setEnabled(true);
+    }
+}
+
+std::string GameManager::ScreenshotFolder() {
+    std::string data = plat::Application::dataPath();
+    for (size_t at = data.find("/Assets"); at != std::string::npos; at = data.find("/Assets", at + 1)) {
+        data.replace(at, 7, "/");
+    }
+    std::string size = std::to_string(plat::Input::screenWidth()) + "x" +
+                       std::to_string(plat::Input::screenHeight());
+    // The data path is a folder of its own here (no trailing "/Assets" to strip), so make
+    // sure the product name starts a new path element instead of gluing onto it.
+    if (!data.empty() && data.back() != '/') data += '/';
+    return data + plat::Application::productName() + "_Screenshot/" + size;
+}
+
+std::string GameManager::ScreenshotName() {
+    return std::to_string(plat::Input::screenWidth()) + "x" +
+           std::to_string(plat::Input::screenHeight()) + "_" + plat::Random::guid() + ".png";
+}
+
+void GameManager::ScreenshotKeys() {
+    if (plat::Input::keyPressed(plat::Key::P)) {
+        plat::Time::setTimeScale(0);
+        const std::string folder = ScreenshotFolder();
+        const std::string name = ScreenshotName();
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        int count = 0;
+        for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            if (it->is_regular_file(ec)) ++count;
+        }
+        // Success is logged only once the file exists; where nothing can capture (headless)
+        // the failure is logged instead, never reported as success.
+        plat::ScreenCapture::request(folder + "/" + name, [name, folder, count](bool ok, const std::string&) {
+            if (ok) {
+                plat::Log::info("***截图成功:" + name + "  |***存放路径" + folder + "  |***该尺寸数量" +
+                                std::to_string(count + 1));
+            } else {
+                plat::Log::warn("***截图失败:" + name + "  |***存放路径" + folder +
+                                "  |***no renderer can capture the screen in this run");
+            }
+        });
+    }
+    if (plat::Input::keyPressed(plat::Key::K)) plat::Time::setTimeScale(1);
+}
+
+void GameManager::reflect(plat::Reflector<GameManager>& r) {
+    r.field("Player", &GameManager::Player)
+        .field("JumpTime", &GameManager::JumpTime)
+        .field("JumpBool", &GameManager::JumpBool)
+        .property("GetCurStageLevel", [](GameManager&) { return GetCurStageLevel(); })
+        .property("Instance", [](GameManager&) { return Instance(); })
+        .property("IsInitialized", [](GameManager&) { return IsInitialized(); })
+        .property("instance", [](GameManager&) { return instance.get(); })
+        .method("RisPlayer", &GameManager::RisPlayer)
+        .method("UpStageLevel", +[](GameManager&) { UpStageLevel(); });
+}
+
+static const bool registered = [] {
+    plat::registerComponent<GameManager>("GameManager");
+    // Scenario and tool paths: $game is the manager's object, $player the player's.
+    plat::ObjectPath::addRoot("$game", [] {
+        GameManager* g = GameManager::Instance();
+        return g ? &g->sceneObject() : nullptr;
+    });
+    plat::ObjectPath::addRoot("$player", []() -> plat::SceneObject* {
+        GameManager* g = GameManager::Instance();
+        return g && g->Player ? &g->Player->sceneObject() : nullptr;
+    });
+    return true;
+}();

@@ -1,0 +1,33 @@
+#pragma once
+#include "core/Singleton.h"
+
+class JoyStickDemoCharacterController;
+
+// Where the player is found, the stage counter in the preference store, the end of a
+// jump-pad jump, and the developer screenshot keys (P stops time and captures, K resumes).
+class GameManager : public Singleton<GameManager> {
+public:
+    static constexpr const char* kStageKey = "STAGE_LEVEL_a";
+    static constexpr float kJumpSeconds = 0.5f;
+
+    // The current scene's player; the previous scene's (destroyed, so empty) until the new
+    // one registers on its first frame.
+    plat::Ref<JoyStickDemoCharacterController> Player;
+    float JumpTime = 0;    // seconds of game time since the current jump began
+    bool JumpBool = true;  // no jump-pad jump in progress
+
+    void RisPlayer(JoyStickDemoCharacterController* go);
+    static int GetCurStageLevel();
+    static void UpStageLevel();
+
+    void onFrame() override;
+    static void reflect(plat::Reflector<GameManager>& r);
+
+    // The folder and file name P writes to, from the data path, product name and screen size.
+    static std::string ScreenshotFolder();
+    static std::string ScreenshotName();
+
+private:
+    void JumpTimer();
+    void ScreenshotKeys();
+};

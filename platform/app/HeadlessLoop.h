@@ -1,0 +1,17 @@
+#pragma once
+#include <functional>
+
+#include "platform/app/AppOptions.h"
+
+namespace plat {
+
+class World;
+
+// Runs frames of a fixed time step without a window until the options say stop (frame
+// count, a scene becoming active) or the game quits. `perFrame` runs after every frame
+// (tools: the autoplay bot, screenshots); returning false stops the run.
+// Returns the number of frames run.
+int64_t runHeadless(World& world, const AppOptions& options,
+                    const std::function<bool(World&)>& perFrame = {});
+
+}  // namespace plat

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Api.h"
+#include "platform/scene/SceneLoading.h"
+#include "support/Probe.h"
+#include "support/TempAssets.h"
+
+using test::Probe;
+
+namespace {
+
+struct SceneFiles : testing::Test {
+    test::TempAssets assets;
+    plat::World world;
+    SceneFiles() {
+        Probe::journal().clear();
+        assets.write("templates/Thing.json", R"({"name": "Thing", "objects": [
+            {"name": "Thing", "components": [{"type": "TestProbe", "label": "thing", "counter": 2}],
+             "children": [{"name": "Part", "position": [0, 1, 0]}]}]})");
+        assets.write("scenes/A.json", R"({"name": "A", "objects": [
+            {"name": "Keeper", "id": "k", "components": [{"type": "TestProbe", "label": "keeper"}]},
+            {"name": "Holder", "components": [{"type": "TestProbe", "other": "@k", "otherProbe": "@t:TestProbe",
+                                                "list": ["@k", "@t"]}]},
+            {"template": "templates/Thing.json", "id": "t", "position": [4, 0, 6],
+             "components": [{"type": "TestProbe", "counter": 9}]}]})");
+        assets.write("scenes/B.json", R"({"name": "B", "objects": [{"name": "Other"}]})");
+    }
+};
+
+TEST_F(SceneFiles, LoadsObjectsTemplatesOverridesAndReferences) {
+    std::string error;
+    ASSERT_TRUE(world.scenes().loadNow("A", &error)) << error;
+    auto* holder = world.findByName("Holder")->component<Probe>();
+    auto* thing = world.findByName("Thing");
+    ASSERT_NE(thing, nullptr);
+    EXPECT_EQ(holder->other.get(), world.findByName("Keeper"));
+    EXPECT_EQ(holder->otherProbe.get(), thing->component<Probe>());
+    EXPECT_EQ(holder->list.size(), 2u);
+    EXPECT_EQ(thing->component<Probe>()->counter, 9) << "override wins";
+    EXPECT_EQ(thing->component<Probe>()->label, "thing") << "template value kept";
+    EXPECT_EQ(thing->transform().position(), glm::vec3(4, 0, 6));
+    EXPECT_EQ(thing->findChild("Part")->transform().position(), glm::vec3(4, 1, 6));
+    EXPECT_EQ(world.scenes().activeName(), "A");
+}
+
+TEST_F(SceneFiles, AsyncLoadCompletesAtEndOfLaterFrameAndKeepsSurvivors) {
+    ASSERT_TRUE(world.scenes().loadNow("A"));
+    plat::Ref<plat::SceneObject> keeper = world.findByName("Keeper");
+    plat::Ref<plat::SceneObject> holder = world.findByName("Holder");
+    world.surviveLoads(keeper.get());
+    world.scenes().loadAsync("B");
+    world.frame(1.f / 60);
+    EXPECT_EQ(world.scenes().activeName(), "A") << "the old scene runs on for this frame";
+    EXPECT_TRUE(holder);
+    world.frame(1.f / 60);
+    EXPECT_EQ(world.scenes().activeName(), "B");
+    EXPECT_FALSE(holder);
+    EXPECT_TRUE(keeper);
+    EXPECT_NE(world.findByName("Other"), nullptr);
+}
+
+struct BadFile {
+    const char* why;
+    const char* text;
+    const char* mustMention;
+};
+
+class BadScenes : public SceneFiles, public testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadScenes, AreRefusedWithFileAndPathAndLeaveTheSceneAsItWas) {
+    ASSERT_TRUE(world.scenes().loadNow("B"));
+    assets.write("scenes/Bad.json", GetParam().text);
+    std::string error;
+    EXPECT_FALSE(world.scenes().loadNow("Bad", &error));
+    EXPECT_NE(error.find("scenes/Bad.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().mustMention), std::string::npos) << error;
+    EXPECT_EQ(world.scenes().activeName(), "B");
+    EXPECT_NE(world.findByName("Other"), nullptr);
+    EXPECT_EQ(world.liveObjectCount(), 1u) << "nothing half-built is left alive";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadScenes, testing::Values(
+    BadFile{"not JSON", "{\"objects\": [", "not valid JSON"},
+    BadFile{"unknown object key", R"({"objects": [{"name": "X", "colour": 1}]})", "/objects/0/colour"},
+    BadFile{"wrong type", R"({"objects": [{"name": "X", "components": [{"type": "TestProbe", "counter": "two"}]}]})",
+            "/objects/0/components/0/counter"},
+    BadFile{"unregistered component", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})", "Nope"},
+    BadFile{"unknown field", R"({"objects": [{"name": "X", "components": [{"type": "TestProbe", "speed": 1}]}]})",
+            "has no field \"speed\""},
+    BadFile{"dangling id", R"({"objects": [{"name": "X", "components": [{"type": "TestProbe", "other": "@ghost"}]}]})",
+            "ghost"},
+    BadFile{"missing template", R"({"objects": [{"template": "templates/Missing.json"}]})", "templates/Missing.json"},
+    BadFile{"path out of assets", R"({"objects": [{"template": "../../etc/passwd"}]})", "/objects/0/template"},
+    BadFile{"bad vector", R"({"objects": [{"name": "X", "position": [1, 2]}]})", "/objects/0/position"},
+    BadFile{"bad layer", R"({"objects": [{"name": "X", "layer": "Sky"}]})", "/objects/0/layer"}));
+
+TEST_F(SceneFiles, UnknownSceneIsRefusedByName) {
+    std::string error;
+    EXPECT_FALSE(world.scenes().loadNow("Nowhere", &error));
+    EXPECT_NE(error.find("scenes/Nowhere.json"), std::string::npos);
+    EXPECT_FALSE(world.scenes().loadNow("../x", &error));
+}
+
+}  // namespace
