@@ -18,7 +18,12 @@ public:
     static void write(LogLevel level, std::string_view text);
 
     // Adds a file sink (appending). Safe to call again with another path.
+    // The file opened last replaces the one before: lines go to one file at a time.
     static void openFile(const std::string& path);
+    // Flushes and drops the file sink; later lines go to standard error only.
+    static void closeFile();
+    // The open log file's path, empty when there is none.
+    static const std::string& filePath();
     // Lines below this level are dropped from standard error (never from recent()).
     static void setConsoleLevel(LogLevel level);
 

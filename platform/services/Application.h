@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+namespace plat {
+
+// What the game knows about the running application: where its data lives, its name,
+// the screen, and whether it has been asked to quit. Main thread only.
+class Application {
+public:
+    // The user's data directory (preference store, log, screenshots), created on demand:
+    // the setDataPath() override (from --data-dir), else $XDG_DATA_HOME/bladebloom, else
+    // $HOME/.local/share/bladebloom. A directory that cannot be created is logged once;
+    // the path is still returned and the callers' own writes then fail with their message.
+    static const std::string& dataPath();
+    // Overrides dataPath(); an empty path removes the override.
+    static void setDataPath(const std::string& path);
+
+    static const char* productName() { return "Bladebloom"; }
+
+    // Asks the main loop to stop at the end of the current frame.
+    static void quit();
+    static bool quitRequested();
+    // Withdraws a quit request (a new run in the same process, tests).
+    static void clearQuit();
+
+    // Screen size in pixels [Limit: > 0]. Default 540 x 960, the window's portrait size,
+    // until the window or the headless loop sets it.
+    static int screenWidth();
+    static int screenHeight();
+    static void setScreenSize(int width, int height);
+
+    // "Linux" on this build. setPlatformName() lets tests play another platform's branch
+    // (an empty name restores the real one).
+    static const std::string& platformName();
+    static void setPlatformName(const std::string& name);
+};
+
+}  // namespace plat
