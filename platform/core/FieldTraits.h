@@ -23,44 +23,32 @@ struct FieldTraits<F, std::enable_if_t<std::is_same_v<F, bool>>> {
     static void copy(F& d, const F& s, const Remap&) { d = s; }
 };
 
-template <class F>
-struct FieldTraits<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F, bool>>> {
-    static constexpr FieldKind kind = FieldKind::Int;
-    static Value get(const F& f) { return static_cast<int>(f); }
+// Whole numbers, enums and floating point: read and written through int or float.
+template <class F, FieldKind K, class Via>
+struct NumberTraits {
+    static constexpr FieldKind kind = K;
+    static Value get(const F& f) { return static_cast<Via>(f); }
     static bool set(F& f, const Value& v) {
-        int i;
-        if (!v.toInt(i)) return false;
-        f = static_cast<F>(i);
-        return true;
+        Via x;
+        bool ok;
+        if constexpr (std::is_same_v<Via, int>) ok = v.toInt(x);
+        else ok = v.toFloat(x);
+        if (ok) f = static_cast<F>(x);
+        return ok;
     }
     static void copy(F& d, const F& s, const Remap&) { d = s; }
 };
 
 template <class F>
-struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
-    static constexpr FieldKind kind = FieldKind::Float;
-    static Value get(const F& f) { return static_cast<float>(f); }
-    static bool set(F& f, const Value& v) {
-        float x;
-        if (!v.toFloat(x)) return false;
-        f = static_cast<F>(x);
-        return true;
-    }
-    static void copy(F& d, const F& s, const Remap&) { d = s; }
-};
+struct FieldTraits<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F, bool>>>
+    : NumberTraits<F, FieldKind::Int, int> {};
 
 template <class F>
-struct FieldTraits<F, std::enable_if_t<std::is_enum_v<F>>> {
-    static constexpr FieldKind kind = FieldKind::Enum;
-    static Value get(const F& f) { return static_cast<int>(f); }
-    static bool set(F& f, const Value& v) {
-        int i;
-        if (!v.toInt(i)) return false;
-        f = static_cast<F>(i);
-        return true;
-    }
-    static void copy(F& d, const F& s, const Remap&) { d = s; }
-};
+struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>>
+    : NumberTraits<F, FieldKind::Float, float> {};
+
+template <class F>
+struct FieldTraits<F, std::enable_if_t<std::is_enum_v<F>>> : NumberTraits<F, FieldKind::Enum, int> {};
 
 template <class F, FieldKind K>
 struct PlainTraits {
