@@ -7,6 +7,8 @@ namespace plat {
 class System {
 public:
     virtual ~System() = default;
+    // Right after this frame's input is read, before first frames (UI pointer events).
+    virtual void input() {}
     virtual void physicsStep(float stepSeconds) {}  // after every onPhysicsStep of a step
     virtual void animate(float frameSeconds) {}
     virtual void navigate(float frameSeconds) {}

@@ -428,6 +428,7 @@ void World::frame(float unscaledSeconds) {
 
     // 1. Input of this frame.
     input_.beginFrame();
+    for (System* s : systemOrder_) s->input();
     // 2. First frames.
     runFirstFrames();
     // 3. Physics steps, at most a capped frame's worth.

@@ -1,0 +1,33 @@
+#pragma once
+#include <array>
+#include <glm/vec2.hpp>
+
+#include "platform/core/Behaviour.h"
+#include "platform/ui/NamedEnum.h"
+
+namespace plat {
+
+enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+template <>
+struct FieldTraits<ScaleMode> : NamedEnumTraits<ScaleMode, 2> {
+    static constexpr std::array<std::string_view, 2> names{"constant", "screen"};
+};
+
+// How many screen pixels one canvas unit of an overlay canvas covers. Scaling with the
+// screen size keeps the reference resolution's layout: matching the width (0, the default)
+// makes the canvas referenceResolution.x units wide on every screen; matching the height
+// (1) makes it referenceResolution.y units high; values between blend the two in log space.
+class CanvasScaler : public Behaviour {
+public:
+    ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+    glm::vec2 referenceResolution{750, 1334};  // canvas units [Limit: > 0]
+    float matchWidthOrHeight = 0;              // [0..1] 0 width, 1 height
+    float scaleFactor = 1;                     // pixels per unit, ConstantPixelSize [Limit: > 0]
+
+    // Pixels per canvas unit on a screen of w × h pixels.
+    float scaleFor(int screenWidth, int screenHeight) const;
+    static void reflect(Reflector<CanvasScaler>& r);
+};
+
+}  // namespace plat

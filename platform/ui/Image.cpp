@@ -1,0 +1,28 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Reflector.h"
+
+namespace plat {
+
+static const bool registered = registerComponent<Image>("Image");
+
+float Image::drawnFill() const {
+    if (type != ImageType::Filled) return 1;
+    if (std::isnan(fillAmount)) return 0;
+    return std::clamp(fillAmount, 0.f, 1.f);
+}
+
+void Image::reflect(Reflector<Image>& r) {
+    r.base<Graphic>();
+    r.field("sprite", &Image::sprite)
+        .field("type", &Image::type)
+        .field("fillMethod", &Image::fillMethod)
+        .field("fillOrigin", &Image::fillOrigin)
+        .field("fillClockwise", &Image::fillClockwise)
+        .field("fillAmount", &Image::fillAmount);
+}
+
+}  // namespace plat

@@ -1,0 +1,86 @@
+#include "platform/ui/UiSystem.h"
+
+#include <glm/matrix.hpp>
+
+#include "platform/core/World.h"
+
+namespace plat {
+
+uint64_t UiSystem::add(Canvas& canvas) {
+    for (const Entry& e : canvases_) {
+        if (e.canvas == &canvas && Object::alive(e.id)) return e.order;
+    }
+    canvases_.push_back({&canvas, canvas.objectId(), nextOrder_});
+    return nextOrder_++;
+}
+
+void UiSystem::remove(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Entry& e) { return e.canvas == &canvas || !Object::alive(e.id); });
+}
+
+const std::vector<Canvas*>& UiSystem::canvasesInDrawOrder() {
+    ordered_.clear();
+    for (const Entry& e : canvases_) {
+        if (Object::alive(e.id) && e.canvas->isActiveAndEnabled() && e.canvas->isRoot()) {
+            ordered_.push_back(e.canvas);
+        }
+    }
+    std::stable_sort(ordered_.begin(), ordered_.end(), [](const Canvas* a, const Canvas* b) {
+        const bool wa = a->renderMode == RenderMode::WorldSpace;
+        const bool wb = b->renderMode == RenderMode::WorldSpace;
+        if (wa != wb) return wa;
+        if (!wa && a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->order() < b->order();
+    });
+    return ordered_;
+}
+
+Graphic* UiSystem::raycast(glm::vec2 screen) {
+    const std::vector<Canvas*>& canvases = canvasesInDrawOrder();
+    // From the top canvas down; inside a canvas the last graphic drawn is the top one.
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas& c = **it;
+        if (c.renderMode != RenderMode::ScreenSpaceOverlay) continue;
+        const glm::vec2 p = c.worldToCanvas(glm::vec3(screen, 0));
+        Graphic* top = nullptr;
+        walk(c, [&](const UiItem& item) {
+            if (!item.graphic->raycastTarget || !item.blocksRaycasts) return;
+            const glm::mat3& m = item.placement.toCanvas;
+            if (glm::determinant(m) == 0) return;  // scaled to nothing
+            const glm::vec2 local(glm::inverse(m) * glm::vec3(p, 1));
+            if (item.placement.rect.contains(local)) top = item.graphic;
+        });
+        if (top) return top;
+    }
+    return nullptr;
+}
+
+Button* UiSystem::buttonAt(glm::vec2 screen) {
+    Graphic* hit = raycast(screen);
+    for (SceneObject* o = hit ? &hit->sceneObject() : nullptr; o; o = o->parent()) {
+        if (Button* b = o->component<Button>(); b && b->isActiveAndEnabled()) return b;
+    }
+    return nullptr;
+}
+
+void UiSystem::input() {
+    const InputState& in = World::current().input();
+    if (canvases_.empty() && !pressed_) return;
+    const glm::vec2 at = in.pointerPosition();
+    if (in.pointerDown()) {
+        if (Button* old = pressed_.get()) old->setPressedVisual(false);
+        Button* b = buttonAt(at);
+        pressed_ = b && b->isInteractable() ? b : nullptr;
+    }
+    Button* pressed = pressed_.get();
+    if (!pressed) return;
+    const bool over = buttonAt(at) == pressed;
+    pressed->setPressedVisual(in.pointerHeld() && over);
+    if (!in.pointerHeld()) {
+        pressed_ = nullptr;
+        pressed->setPressedVisual(false);
+        if (in.pointerUp() && over) pressed->press();
+    }
+}
+
+}  // namespace plat
