@@ -1,0 +1,103 @@
+// A flush must be all or nothing even when the process dies in the middle of it: a child
+// process flushes changing records in a loop and is killed with SIGKILL at random moments.
+// After every kill the database must open and hold one whole flushed generation, never a
+// mix of two, and never one older than the last flush the child saw succeed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/store/PreferenceStore.h"
+#include "store/TempDir.h"
+
+namespace {
+
+using plat::PreferenceStore;
+
+// The record of generation g: its size varies with g so flushes rewrite different numbers
+// of database pages, and every byte tells which generation wrote it.
+std::string recordOf(int g) {
+    const char fill = static_cast<char>('a' + g % 26);
+    return "{\"gen\":" + std::to_string(g) + ",\"pad\":\"" +
+           std::string(static_cast<size_t>(500 + (g % 9) * 1700), fill) + "\"}";
+}
+
+std::string sceneOf(int g) { return "Level" + std::to_string(1 + g % 8); }
+
+// Child: continue from the stored generation and flush the next ones until killed. After
+// each flush that reported success the generation goes down the pipe.
+[[noreturn]] void flushForever(const std::string& path, int ackFd) {
+    PreferenceStore store;
+    if (!store.open(path)) _exit(3);
+    for (int g = store.getInt("gen") + 1;; ++g) {
+        store.setInt("gen", g);
+        store.setString("record", recordOf(g));
+        store.setString("scene", sceneOf(g));
+        if (g % 5 == 0) store.setInt("gen" + std::to_string(g % 3), g);  // keys come and go
+        if (!store.flush()) _exit(4);
+        if (write(ackFd, &g, sizeof g) != sizeof g) _exit(5);
+    }
+}
+
+// Reads every acknowledgement the dead child left in the pipe; returns the last one or
+// `previous` when there was none.
+int lastAck(int fd, int previous) {
+    int g = 0;
+    while (read(fd, &g, sizeof g) == sizeof g) previous = g;
+    return previous;
+}
+
+TEST(CrashSafety, SigkillDuringFlushesNeverLosesOrMixesARecord) {
+    test::TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<int> killAfterMicros(0, 25000);
+
+    int acknowledged = 0;  // the newest generation a child saw flushed
+    int killsMidRun = 0;
+    constexpr int kKills = 200;
+    for (int run = 0; run < kKills; ++run) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            flushForever(path, fds[1]);
+        }
+        close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicros(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status "
+                                         << WEXITSTATUS(status) << " in run " << run;
+        const int before = acknowledged;
+        acknowledged = lastAck(fds[0], acknowledged);
+        close(fds[0]);
+        if (acknowledged > before) ++killsMidRun;
+
+        PreferenceStore store;
+        ASSERT_TRUE(store.open(path)) << "run " << run;
+        const int g = store.getInt("gen");
+        // The flush in progress at the kill may have committed before its acknowledgement.
+        ASSERT_GE(g, acknowledged) << "a flushed generation was lost in run " << run;
+        ASSERT_LE(g, acknowledged + 1) << "run " << run;
+        ASSERT_EQ(store.getString("record"), g ? recordOf(g) : "") << "mixed record in run " << run;
+        ASSERT_EQ(store.getString("scene"), g ? sceneOf(g) : "") << "run " << run;
+        acknowledged = g;
+        store.close();
+        // Nothing was moved aside: the file stayed readable every time.
+        ASSERT_FALSE(std::filesystem::exists(path + ".broken-1")) << "run " << run;
+    }
+    // The kills must have landed while flushes were going on, not only before the first.
+    EXPECT_GT(killsMidRun, kKills / 4);
+    EXPECT_GT(acknowledged, kKills);
+}
+
+}  // namespace
