@@ -1,0 +1,16 @@
+#include "platform/render/RenderScene.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Shape.h"
+
+namespace plat {
+
+void RenderScene::add(Shape& s) { addTo(shapes_, s, s.objectId()); }
+void RenderScene::remove(Shape& s) { removeFrom(shapes_, s); }
+void RenderScene::add(Camera& c) { addTo(cameras_, c, c.objectId()); }
+void RenderScene::remove(Camera& c) { removeFrom(cameras_, c); }
+void RenderScene::add(Light& l) { addTo(lights_, l, l.objectId()); }
+void RenderScene::remove(Light& l) { removeFrom(lights_, l); }
+
+}  // namespace plat
