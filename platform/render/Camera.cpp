@@ -21,14 +21,7 @@ float aspectOf(const World& w) {
 Camera* Camera::main() {
     if (!World::exists()) return nullptr;
     RenderScene* scene = World::current().findSystem<RenderScene>();
-    if (!scene) return nullptr;
-    Camera* marked = nullptr;
-    Camera* any = nullptr;
-    scene->forEachCamera([&](Camera& c) {
-        if (!any) any = &c;
-        if (!marked && c.isMain) marked = &c;
-    });
-    return marked ? marked : any;
+    return scene ? scene->mainCamera() : nullptr;
 }
 
 glm::mat4 Camera::viewMatrix() const {
