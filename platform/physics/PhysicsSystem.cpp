@@ -60,7 +60,15 @@ struct Built {
     int layer = -1;
     int body = -1;
     Mode bodyMode = Mode::None;
-    bool operator==(const Built&) const = default;
+    bool operator==(const Built& o) const {
+        // A scale read back from a rotated matrix wobbles in its last bits; only a real
+        // change of scale rebuilds the shape.
+        const glm::vec3 d = glm::abs(scale - o.scale);
+        const float tolerance = 1e-4f * std::max({1.f, std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        return shape == o.shape && dims == o.dims && center == o.center && trigger == o.trigger &&
+               layer == o.layer && body == o.body && bodyMode == o.bodyMode &&
+               d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+    }
 };
 
 struct ColliderEntry {
@@ -166,8 +174,25 @@ struct PhysicsSystem::Impl {
     }
 
     // --- teardown ----------------------------------------------------------------------
+    // Bullet bodies at rest do not notice the ground going away or moving under them.
+    void wakeBodiesTouching(const btCollisionObject& o) {
+        if (o.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return;
+        btVector3 min, max;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
+        const btVector3 slack(0.05f, 0.05f, 0.05f);
+        min -= slack;
+        max += slack;
+        for (BodyEntry& b : bodies) {
+            if (!b.rigid || b.rigid->isActive()) continue;
+            btVector3 bmin, bmax;
+            b.rigid->getAabb(bmin, bmax);
+            if (TestAabbAgainstAabb2(min, max, bmin, bmax)) b.rigid->activate(true);
+        }
+    }
+
     void dropCollider(ColliderEntry& e) {
         if (e.object) {
+            wakeBodiesTouching(*e.object);
             world.removeCollisionObject(e.object);
             delete e.object;
             e.object = nullptr;
@@ -308,6 +333,11 @@ struct PhysicsSystem::Impl {
             int c = rb.constraints;
             r.setLinearFactor(btVector3(c & 2 ? 0 : 1, c & 4 ? 0 : 1, c & 8 ? 0 : 1));
             r.setAngularFactor(btVector3(c & 16 ? 0 : 1, c & 32 ? 0 : 1, c & 64 ? 0 : 1));
+            // Factors only filter what Bullet adds; the speed a body already has on a newly
+            // frozen axis would carry it on.
+            r.setLinearVelocity(r.getLinearVelocity() * r.getLinearFactor());
+            r.setAngularVelocity(r.getAngularVelocity() * r.getAngularFactor());
+            rb.velocity_ = rb.unfrozen(rb.velocity_);
             b.appliedConstraints = c;
         }
         if (rb.drag != b.appliedDrag || rb.angularDrag != b.appliedAngularDrag) {
@@ -345,9 +375,17 @@ struct PhysicsSystem::Impl {
             Transform& t = c.transform();
             Transform* parent = t.parent();
             if (e.ownerGeneration != ownerGeneration || e.parentSeen != parent) {
+                const bool first = e.ownerGeneration == 0;
                 e.ownerGeneration = ownerGeneration;
                 e.parentSeen = parent;
-                e.body = resolveOwner(c);
+                const int body = resolveOwner(c);
+                if (!first && body != e.body) {
+                    // Another body's object hears this collider from now on: its overlaps
+                    // end and begin again, so every listener sees an enter before a stay.
+                    triggers.removeCollider(c, c.serial_);
+                    c.serial_ = nextSerial++;
+                }
+                e.body = body;
             }
             const bool moved = t.version() != e.pushedVersion;
             Pose pose;
@@ -367,8 +405,10 @@ struct PhysicsSystem::Impl {
                 continue;
             }
             if (e.rep == Rep::Own && e.object && moved) {
+                if (e.built.bodyMode == Mode::None) wakeBodiesTouching(*e.object);
                 e.object->setWorldTransform(btPose(pose));
                 world.updateSingleAabb(e.object);
+                if (e.built.bodyMode == Mode::None) wakeBodiesTouching(*e.object);
                 e.pushedVersion = t.version();
             }
         }
@@ -398,8 +438,8 @@ struct PhysicsSystem::Impl {
         for (BodyEntry& b : bodies) {
             if (!b.body || b.mode != Mode::Navigation) continue;
             RigidBody& rb = *b.body;
-            glm::vec3 v = rb.masked(rb.velocity_, glm::vec3(0));
-            v *= std::max(0.f, 1 - rb.drag * dt);
+            glm::vec3 v = rb.unfrozen(rb.velocity_);
+            v *= std::exp(-std::max(0.f, rb.drag) * dt);  // as Bullet damps its own bodies
             v.y = 0;  // the mesh holds the body up
             rb.velocity_ = v;
             if (glm::dot(v, v) > 1e-10f) b.agent->move(v * dt);
