@@ -254,10 +254,19 @@ struct PhysicsSystem::Impl {
         e.shape = makeShape(e);
         e.rep = Rep::Own;
         if (!e.shape) return;
-        auto* o = new btCollisionObject();
-        o->setCollisionShape(e.shape);
-        int flags = 0;
         Mode m = e.built.bodyMode;
+        // Solid colliders of kinematic and navigation-driven bodies are kinematic Bullet
+        // bodies: Bullet reads their speed from how far game code moved them, so they push
+        // debris instead of sinking into it.
+        const bool solidMover = m != Mode::None && !e.built.trigger;
+        btCollisionObject* o;
+        if (solidMover) {
+            o = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, e.shape));
+        } else {
+            o = new btCollisionObject();
+            o->setCollisionShape(e.shape);
+        }
+        int flags = 0;
         flags |= (m == Mode::None) ? btCollisionObject::CF_STATIC_OBJECT
                                    : btCollisionObject::CF_KINEMATIC_OBJECT;
         if (e.built.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -268,10 +277,13 @@ struct PhysicsSystem::Impl {
         o->setUserIndex2(e.body);
         SceneObject* owner = e.body >= 0 ? &bodies[e.body].body->sceneObject() : &e.collider->sceneObject();
         o->setUserPointer(owner);
-        o->setWorldTransform(btPose(poseOf(e.collider->transform(), e.collider->center)));
+        const btTransform placed = btPose(poseOf(e.collider->transform(), e.collider->center));
+        o->setWorldTransform(placed);
+        o->setInterpolationWorldTransform(placed);
         e.object = o;
         e.pushedVersion = e.collider->transform().version();
-        world.addCollisionObject(o, groupOf(e.built.layer), maskOf(e.built.layer));
+        if (solidMover) world.addRigidBody(static_cast<btRigidBody*>(o), groupOf(e.built.layer), maskOf(e.built.layer));
+        else world.addCollisionObject(o, groupOf(e.built.layer), maskOf(e.built.layer));
     }
 
     void buildRigid(int slot, BodyEntry& b) {
@@ -406,7 +418,12 @@ struct PhysicsSystem::Impl {
             }
             if (e.rep == Rep::Own && e.object && moved) {
                 if (e.built.bodyMode == Mode::None) wakeBodiesTouching(*e.object);
-                e.object->setWorldTransform(btPose(pose));
+                const btTransform placed = btPose(pose);
+                e.object->setWorldTransform(placed);
+                // A jump of more than a unit in one step is a teleport, not a motion that
+                // should hit what lies between.
+                if ((placed.getOrigin() - e.object->getInterpolationWorldTransform().getOrigin()).length2() > 1)
+                    e.object->setInterpolationWorldTransform(placed);
                 world.updateSingleAabb(e.object);
                 if (e.built.bodyMode == Mode::None) wakeBodiesTouching(*e.object);
                 e.pushedVersion = t.version();

@@ -36,7 +36,7 @@ private:
 // A world with helpers to place colliders and bodies; each step() is one frame of exactly
 // one physics step (0.02 s).
 class PhysicsWorld : public testing::Test {
-protected:
+public:
     plat::World world;
 
     PhysicsWorld() {
