@@ -311,11 +311,18 @@ struct NavSystem::Impl {
     }
 
     // Destinations, stopping distance, isStopped and speed 0, before the crowd moves.
-    void steer(Entry& e) {
+    void steer(Entry& e, float dt) {
         NavAgent& a = *e.agent;
         const dtCrowdAgent* ag = crowdAgent(a);
         if (ag->state != DT_CROWDAGENT_STATE_WALKING || !a.hasDestination_) return;
         const float stopAt = a.stoppingDistance + kArrivedSlack;
+        // Braking starts early enough to come to rest at stoppingDistance (without one the
+        // crowd itself slows down over the last two radii).
+        float braking = 0;
+        if (a.stoppingDistance > 0 && a.acceleration > 0) {
+            const float v = dtVlen(ag->vel);
+            braking = std::max(0.0f, v * v / (2 * a.acceleration) - v * dt);
+        }
         const float straight = glm::distance(vec(ag->npos), a.destinationOnMesh_);
         bool arrived;
         if (a.replan_) {
@@ -325,10 +332,10 @@ struct NavSystem::Impl {
             // arrived, so an unreachable destination is not searched for again every frame).
             const bool moved = glm::distance(a.destinationOnMesh_, a.arrivedAt_) > kArrivedSlack;
             arrived = !(moved && straight > stopAt);
-        } else if (a.halted_ || a.requestPending_ || inFlight(ag->targetState)) {
-            arrived = straight <= stopAt;
+        } else if (a.halted_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
+            arrived = straight <= stopAt + braking;  // no path to measure yet
         } else {
-            arrived = owner.remainingDistance(a) <= stopAt;
+            arrived = owner.remainingDistance(a) <= stopAt + braking;
         }
         if (a.isStopped || a.speed <= 0 || arrived) {
             if (!a.halted_) {
@@ -503,7 +510,7 @@ void NavSystem::navigate(float frameSeconds) {
         Impl::Entry& e = s.entries[i];
         if (!s.live(e) || e.agent->crowdIndex_ < 0) continue;
         s.applySettings(e);
-        if (e.agent->crowdIndex_ >= 0) s.steer(e);
+        if (e.agent->crowdIndex_ >= 0) s.steer(e, frameSeconds);
     }
     // 3. The crowd moves; positions go back to the transforms.
     if (frameSeconds <= 0) return;
