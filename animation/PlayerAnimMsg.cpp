@@ -6,7 +6,7 @@
 #include "platform/core/Reflector.h"
 #include "player/JoyStickDemoCharacterController.h"
 
-void PlayerAnimMsg::onFirstFrame() {}
+void PlayerAnimMsg::onFirstFrame() { rigi = componentInParent<plat::RigidBody>(); }
 
 void PlayerAnimMsg::onFrame() {
     if (!Player) return;
@@ -16,7 +16,9 @@ void PlayerAnimMsg::onFrame() {
 }
 
 void PlayerAnimMsg::AttackEnter() {
+    if (weaponCc) weaponCc->setEnabled(true);
     startRoutine(Dash());
+    if (rigi) rigi->addLocalVelocityChange({0, 0, kForwardPush});
     if (!Player || !Player->state || !Player->state->JianQi() || !Player->jianqi) return;
     plat::SceneObject* wave = instantiate(*Player->jianqi);
     plat::Transform& w = wave->transform();
@@ -28,7 +30,9 @@ void PlayerAnimMsg::AttackEnter() {
     }
 }
 
-void PlayerAnimMsg::AttackExit() {}
+void PlayerAnimMsg::AttackExit() {
+    if (weaponCc) weaponCc->setEnabled(false);
+}
 
 void PlayerAnimMsg::WeaponSamll() {
     if (!Player) return;
@@ -51,6 +55,8 @@ plat::Routine PlayerAnimMsg::Dash() {
 
 void PlayerAnimMsg::reflect(plat::Reflector<PlayerAnimMsg>& r) {
     r.field("Player", &PlayerAnimMsg::Player)
+        .field("weaponCc", &PlayerAnimMsg::weaponCc)
+        .field("rigi", &PlayerAnimMsg::rigi)
         .field("t", &PlayerAnimMsg::t)
         .method("AttackEnter", &PlayerAnimMsg::AttackEnter)
         .method("AttackExit", &PlayerAnimMsg::AttackExit)

@@ -2,6 +2,8 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Behaviour.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/time/Routine.h"
 
 class JoyStickDemoCharacterController;
@@ -15,6 +17,8 @@ public:
     static constexpr float kForwardPush = 5;  // units per second along the body's forward
 
     plat::Ref<JoyStickDemoCharacterController> Player;
+    plat::Ref<plat::CapsuleCollider> weaponCc;  // the weapon's hit volume, open only in the attack window
+    plat::Ref<plat::RigidBody> rigi;            // the player's body (nearest up the hierarchy)
     glm::vec3 t{0};  // the player's movement direction, normalised (zero stays zero)
 
     void AttackEnter();

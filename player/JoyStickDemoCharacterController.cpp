@@ -41,9 +41,11 @@ void JoyStickDemoCharacterController::onCreate() {
         scaleSize = tempWeaponScale.x;
     }
     if (attackRange) tempAttackRangeScale = attackRange->localScale();
-    _animator = componentInChildren<plat::Animator>();
+    // Hooks of a new copy run parent first, before its children count as active, so the
+    // look-ups include inactive children.
+    _animator = componentInChildren<plat::Animator>(true);
     _animSpeedHash = plat::Animator::paramId("speed");
-    state = componentInChildren<CharacterState>();
+    state = componentInChildren<CharacterState>(true);
     tempScale = transform().localScale();
     myRotation = transform().rotation();
 }
