@@ -6,7 +6,11 @@
 #include "platform/core/Reflector.h"
 #include "player/JoyStickDemoCharacterController.h"
 
-void PlayerAnimMsg::onFirstFrame() { rigi = componentInParent<plat::RigidBody>(); }
+void PlayerAnimMsg::onFirstFrame() {
+    if (ps1) ps1->pause();
+    if (ps2) ps2->pause();
+    rigi = componentInParent<plat::RigidBody>();
+}
 
 void PlayerAnimMsg::onFrame() {
     if (!Player) return;
@@ -16,6 +20,8 @@ void PlayerAnimMsg::onFrame() {
 }
 
 void PlayerAnimMsg::AttackEnter() {
+    if (ps1) ps1->play();
+    if (ps2) ps2->play();
     if (weaponCc) weaponCc->setEnabled(true);
     startRoutine(Dash());
     if (rigi) rigi->addLocalVelocityChange({0, 0, kForwardPush});
@@ -32,6 +38,8 @@ void PlayerAnimMsg::AttackEnter() {
 
 void PlayerAnimMsg::AttackExit() {
     if (weaponCc) weaponCc->setEnabled(false);
+    if (ps1) ps1->stop();
+    if (ps2) ps2->stop();
 }
 
 void PlayerAnimMsg::WeaponSamll() {
@@ -54,7 +62,9 @@ plat::Routine PlayerAnimMsg::Dash() {
 }
 
 void PlayerAnimMsg::reflect(plat::Reflector<PlayerAnimMsg>& r) {
-    r.field("Player", &PlayerAnimMsg::Player)
+    r.field("ps1", &PlayerAnimMsg::ps1)
+        .field("ps2", &PlayerAnimMsg::ps2)
+        .field("Player", &PlayerAnimMsg::Player)
         .field("weaponCc", &PlayerAnimMsg::weaponCc)
         .field("rigi", &PlayerAnimMsg::rigi)
         .field("t", &PlayerAnimMsg::t)

@@ -2,6 +2,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Behaviour.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/time/Routine.h"
@@ -16,6 +17,7 @@ public:
     static constexpr int kDashFrames = 8;
     static constexpr float kForwardPush = 5;  // units per second along the body's forward
 
+    plat::Ref<plat::ParticleEffect> ps1, ps2;   // the weapon's two trails
     plat::Ref<JoyStickDemoCharacterController> Player;
     plat::Ref<plat::CapsuleCollider> weaponCc;  // the weapon's hit volume, open only in the attack window
     plat::Ref<plat::RigidBody> rigi;            // the player's body (nearest up the hierarchy)

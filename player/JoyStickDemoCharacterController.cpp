@@ -7,6 +7,11 @@
 
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
+#include "levels/LevelManager.h"
+#include "levels/SaveManager.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/render/Camera.h"
+#include "platform/tween/Tween.h"
 #include "platform/core/Reflector.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -19,15 +24,15 @@ void show(const plat::Ref<plat::SceneObject>& o, bool on) {
     if (o && o->activeSelf() != on) o->setActive(on);
 }
 
-// The single live instance of a manager class named `type`, found through the registry so
-// the player does not depend on the headers of the level flow's managers.
-plat::Component* managerNamed(plat::World& world, const char* type) {
-    const plat::TypeInfo* info = plat::TypeRegistry::find(type);
-    if (!info) return nullptr;
-    for (plat::SceneObject* root : world.roots()) {
-        if (plat::Component* c = root->componentOfType(*info)) return c;
+// Shows the object and plays its particle effect from the start.
+void playFromStart(const plat::Ref<plat::SceneObject>& o) {
+    if (!o) return;
+    o->setActive(true);
+    if (auto* fx = o->component<plat::ParticleEffect>()) {
+        fx->stop();
+        fx->clear();
+        fx->play();
     }
-    return nullptr;
 }
 
 }  // namespace
@@ -58,19 +63,11 @@ void JoyStickDemoCharacterController::onFirstFrame() {
 
 void JoyStickDemoCharacterController::Save() {
     // After every first frame, so the stats' working record exists and may be replaced.
-    plat::World& world = sceneObject().world();
-    if (plat::Component* save = managerNamed(world, "SaveManager")) {
-        if (const plat::MethodInfo* load = save->typeInfo()->method("LoadData")) {
-            plat::Value ignored;
-            load->call(static_cast<plat::Object*>(save), {}, ignored);
-        }
-    }
-    plat::Component* level = managerNamed(world, "LevelManager");
-    const plat::FieldInfo* hpMax = level ? level->typeInfo()->field("hpMax") : nullptr;
-    if (!hpMax) return;
-    const plat::Value restarted = hpMax->get(static_cast<plat::Object*>(level));
-    if (restarted.is<bool>() && restarted.as<bool>() && state) state->setHp(state->MaxHp());
-    hpMax->set(static_cast<plat::Object*>(level), plat::Value{false});
+    if (SaveManager* save = SaveManager::Instance()) save->LoadData();
+    LevelManager* level = LevelManager::Instance();
+    if (!level) return;
+    if (level->hpMax && state) state->setHp(state->MaxHp());  // a replay after a defeat
+    level->hpMax = false;
 }
 
 // --- movement ---------------------------------------------------------------------------
@@ -78,7 +75,8 @@ void JoyStickDemoCharacterController::Save() {
 void JoyStickDemoCharacterController::OnJoyStickInput(glm::vec2 inputDir) {
     const float dt = plat::Time::frameTime();
     // Pushing the stick up moves away from the camera.
-    const float yaw = 0;
+    const plat::Camera* cam = plat::Camera::main();
+    const float yaw = cam ? cam->transform().localEulerAngles().y : 0;
     const glm::vec3 d = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) *
                         glm::vec3(inputDir.x, 0, inputDir.y);
     _moveDir = glm::mix(_moveDir, d, std::min(1.f, dt * 5));
@@ -125,6 +123,9 @@ void JoyStickDemoCharacterController::onFrame() {
         if (_animator) _animator->setTrigger("die");
     }
     if (hp && state && state->MaxHp() != 0) hp->fillAmount = state->Hp() / state->MaxHp();
+    if (hpTrans) {
+        if (const plat::Camera* cam = plat::Camera::main()) hpTrans->lookAt(cam->transform().position());
+    }
 }
 
 void JoyStickDemoCharacterController::TapAttack() {
@@ -141,7 +142,10 @@ void JoyStickDemoCharacterController::TapAttack() {
             changeSize += dt * 0.1f;
             if (changeSize >= 0.1f) {
                 changeSize = 0;
-                if (wp) wp->setLocalScale(glm::vec3(scaleSize));
+                if (wp) {
+                    plat::Tween::killTweensOf(*wp);
+                    plat::Tween::scale(*wp, glm::vec3(scaleSize), 0.1f).setEase(plat::Ease::OutBounce);
+                }
             }
         }
     }
@@ -158,6 +162,7 @@ void JoyStickDemoCharacterController::TapAttack() {
 }
 
 void JoyStickDemoCharacterController::RestWP() {
+    if (wp) plat::Tween::killTweensOf(*wp);
     scaleSize = tempWeaponScale.x;
     changeSize = 0;
 }
@@ -197,7 +202,7 @@ void JoyStickDemoCharacterController::PlayHitEffect(glm::vec3 hitPoint, glm::vec
     plat::Transform& t = hitEffect->transform();
     t.setPosition(hitPoint);
     t.lookAt(hitPoint + hitNormal);
-    hitEffect->setActive(true);
+    playFromStart(hitEffect);
 }
 
 // --- skills -----------------------------------------------------------------------------
@@ -276,7 +281,7 @@ plat::Routine JoyStickDemoCharacterController::BodyScale(float from, float to) {
     }
 }
 
-void JoyStickDemoCharacterController::StudySkillEffect() { show(skillEffect, true); }
+void JoyStickDemoCharacterController::StudySkillEffect() { playFromStart(skillEffect); }
 
 void JoyStickDemoCharacterController::LevelUp() {
     show(levelUp, true);

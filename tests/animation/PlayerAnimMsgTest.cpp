@@ -28,6 +28,19 @@ TEST_F(AnimMsg, AttackEnterOpensTheWindowAndDashesEightFramesForFourTimesSprintD
     EXPECT_FALSE(msg->weaponCc->enabled());
 }
 
+TEST_F(AnimMsg, TrailsWaitPausedAndPlayOnlyInTheAttackWindow) {
+    spawn();
+    EXPECT_FALSE(msg->ps1->isPlaying());
+    EXPECT_FALSE(msg->ps2->isPlaying());
+    msg->AttackEnter();
+    EXPECT_TRUE(msg->ps1->isPlaying());
+    EXPECT_TRUE(msg->ps2->isPlaying());
+    frames(5);
+    msg->AttackExit();
+    EXPECT_FALSE(msg->ps1->isEmitting());
+    EXPECT_FALSE(msg->ps2->isEmitting());
+}
+
 TEST_F(AnimMsg, StandingStillThereIsNoDashButTheForwardPushStillApplies) {
     spawn();
     heading({0, 0, 0});

@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -74,6 +75,8 @@ struct HeroWorld {
         auto* anim = model->addComponent<plat::Animator>();
         anim->controller = "animators/Hero.json";
         auto* m = model->addComponent<PlayerAnimMsg>();
+        m->ps1 = part("Trail1", wp)->addComponent<plat::ParticleEffect>();
+        m->ps2 = part("Trail2", wp)->addComponent<plat::ParticleEffect>();
         m->Player = c;
         m->weaponCc = cc;
 
@@ -91,6 +94,8 @@ struct HeroWorld {
         c->levelUp = part("levelUp", root, false);
         c->skillEffect = part("skillEffect", root, false);
         c->hitEffect = part("hitEffect", root, false);
+        c->hitEffect->addComponent<plat::ParticleEffect>()->looping = false;
+        c->skillEffect->addComponent<plat::ParticleEffect>()->looping = false;
         c->fireBall = part("fireBall", root, false);
         c->poiBall = part("poiBall", root, false);
         c->thunderBall = part("thunderBall", root, false);

@@ -2,7 +2,11 @@
 
 #include <glm/geometric.hpp>
 
+#include "levels/LevelManager.h"
+#include "levels/SaveManager.h"
 #include "platform/input/InputState.h"
+#include "platform/render/Camera.h"
+#include "platform/store/Prefs.h"
 #include "platform/services/Log.h"
 #include "platform/time/Time.h"
 #include "player/HeroWorld.h"
@@ -47,6 +51,50 @@ TEST_F(Hero, CreationFindsItsPartsAndTheFirstFrameRegistersIt) {
     EXPECT_FLOAT_EQ(stats->Hp(), 100);
 }
 
+// --- the delayed load of the saved record ---------------------------------------------------
+
+struct SavedRecord : Hero {
+    LevelManager* flow = nullptr;
+    SavedRecord() {
+        plat::Prefs::deleteAll();
+        world.createObject("SaveManager")->addComponent<SaveManager>();
+        flow = world.createObject("LevelManager")->addComponent<LevelManager>();
+        plat::Prefs::setString("Player(Copy)", R"({"maxHp":120.0,"hp":30.0,"level":4,"fireBall":true})");
+    }
+    ~SavedRecord() override { plat::Prefs::deleteAll(); }
+};
+
+TEST_F(SavedRecord, ReplacesTheWorkingRecordAFifthOfASecondAfterTheFirstFrame) {
+    spawn();
+    EXPECT_EQ(stats->Level(), 1) << "not yet";
+    seconds(0.15f);
+    EXPECT_EQ(stats->Level(), 1);
+    seconds(0.1f);
+    EXPECT_EQ(stats->Level(), 4);
+    EXPECT_FLOAT_EQ(stats->Hp(), 30) << "the saved health, no refill without a replay";
+    EXPECT_TRUE(stats->FireBall());
+    EXPECT_FLOAT_EQ(stats->Attack(), 1) << "fields the record does not name keep their values";
+}
+
+TEST_F(SavedRecord, AfterAReplayTheRecordIsLoadedFirstAndHealthThenFilled) {
+    flow->hpMax = true;
+    spawn();
+    seconds(0.25f);
+    EXPECT_FLOAT_EQ(stats->MaxHp(), 120);
+    EXPECT_FLOAT_EQ(stats->Hp(), 120) << "full by the loaded maximum";
+    EXPECT_FALSE(flow->hpMax) << "used once";
+}
+
+TEST_F(SavedRecord, StoppedGameTimeHoldsTheLoad) {
+    spawn();
+    world.clock().timeScale = 0;
+    frames(60);
+    EXPECT_EQ(stats->Level(), 1);
+    world.clock().timeScale = 1;
+    seconds(0.25f);
+    EXPECT_EQ(stats->Level(), 4);
+}
+
 // --- joystick and movement --------------------------------------------------------------
 
 TEST_F(Hero, FullStickConvergesToFiftyAndWalksAtFourPointTwoUnitsPerSecond) {
@@ -80,6 +128,18 @@ TEST_F(Hero, StickPastTheRadiusIsCutToFiftyAndReleasedStickDecaysUntilMovementSt
     stick({0, 0}, 30);
     EXPECT_EQ(hero->transform().position(), p);
     EXPECT_LT(animator->getFloat("speed"), 0.1f);
+}
+
+TEST_F(Hero, StickUpMovesAwayFromTheMainCamera) {
+    plat::SceneObject* cam = world.createObject("Main Camera");
+    cam->transform().setLocalEulerAngles({30, 90, 0});  // looking along +x
+    cam->addComponent<plat::Camera>();
+    spawn();
+    stick({0, 50}, 120);
+    EXPECT_NEAR(hero->_moveDir.x, 50, 0.01f);
+    EXPECT_NEAR(hero->_moveDir.z, 0, 0.01f);
+    EXPECT_NEAR(hero->_moveDir.y, 0, 1e-5f) << "the camera's pitch plays no part";
+    EXPECT_GT(hero->transform().position().x, 1);
 }
 
 TEST_F(Hero, TinyStickNeitherTurnsTheModelNorMoves) {
@@ -354,6 +414,13 @@ TEST_F(Hero, HitEffectIsPlacedAtThePointFacingTheNormalAndShown) {
     EXPECT_EQ(t.position(), glm::vec3(1, 2, 3));
     EXPECT_NEAR(glm::dot(t.forward(), glm::vec3(1, 0, 0)), 1, 1e-5f);
     EXPECT_TRUE(hero->hitEffect->activeSelf());
+    auto* fx = hero->hitEffect->component<plat::ParticleEffect>();
+    EXPECT_TRUE(fx->isPlaying());
+    frames(30);
+    ASSERT_GT(fx->time(), 0.4f);
+    hero->PlayHitEffect({0, 0, 0}, {0, 0, 1});
+    EXPECT_FLOAT_EQ(fx->time(), 0) << "a second hit plays it again from the start";
+    EXPECT_TRUE(fx->isPlaying());
 }
 
 }  // namespace
