@@ -123,6 +123,11 @@ void UIManager::OnSelectSkill() { HeroAccess::Call("StudySkillEffect"); }
 // --- HUD ---------------------------------------------------------------------------------
 
 void UIManager::onFirstFrame() {
+    // Scene data cannot name an Image's own "type" (the key names the component), so the
+    // bars are made fill images here.
+    for (plat::Image* bar : {hpImage.get(), DamBodySkill.get(), userView ? userView->fillImage.get() : nullptr}) {
+        if (bar) bar->type = plat::ImageType::Filled;
+    }
     plat::Prefs::deleteAll();
     if (settings) settings->addListener([this] { Setting(); });
     if (loseButton) loseButton->addListener([this] { LoseButton(); });
