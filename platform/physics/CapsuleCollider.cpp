@@ -8,7 +8,7 @@ void CapsuleCollider::reflect(Reflector<CapsuleCollider>& r) {
     r.base<Collider>()
         .field("radius", &CapsuleCollider::radius)
         .field("height", &CapsuleCollider::height)
-        .field("direction", &CapsuleCollider::direction);
+        .field("axis", &CapsuleCollider::axis);
 }
 
 static const bool registered = registerComponent<CapsuleCollider>("CapsuleCollider");

@@ -32,9 +32,13 @@ btCollisionShape* ColliderShape::make(const Collider& c, const glm::vec3& worldS
             return new btSphereShape(d.x * std::max({s.x, s.y, s.z}));
         }
         case Collider::Shape::Capsule: {
-            const int axis = std::clamp(int(d.z), 0, 2);
+            const int axis = int(d.z);
             if (!(d.x > 0) || !(d.y >= 0)) {
                 problem = "CapsuleCollider radius must be above 0 and height not below 0; the collider is ignored";
+                return nullptr;
+            }
+            if (axis < 0 || axis > 2) {
+                problem = "CapsuleCollider axis must be 0 (x), 1 (y) or 2 (z); the collider is ignored";
                 return nullptr;
             }
             float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);

@@ -15,9 +15,11 @@ bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float
     return physics().raycast(origin, direction, length, layerMask, hit, hitTriggers);
 }
 
-bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float length, int layerMask) {
+std::optional<RaycastHit> Physics::raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                           float length, int layerMask, bool hitTriggers) {
     RaycastHit hit;
-    return physics().raycast(origin, direction, length, layerMask, hit, true);
+    if (!physics().raycast(origin, direction, length, layerMask, hit, hitTriggers)) return std::nullopt;
+    return hit;
 }
 
 void Physics::setLayerCollision(int a, int b, bool collide) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/vec3.hpp>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "platform/core/Layers.h"
@@ -12,14 +13,19 @@ namespace plat {
 class Physics {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    // Every layer but "Ignore Raycast" (layer 2).
+    static constexpr int kDefaultRaycastLayers = ~(1 << 2);
 
     // The nearest collider whose layer is in layerMask along the ray from origin in
     // direction (need not be unit length) for at most `length` units. Triggers count unless
-    // hitTriggers is false. False for a zero direction or a non-positive length.
+    // hitTriggers is false; the collision matrix plays no part. Nothing for a zero direction
+    // or a non-positive length. A collider the ray starts inside is not hit.
+    static std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                             float length = kInfinity,
+                                             int layerMask = kDefaultRaycastLayers,
+                                             bool hitTriggers = true);
     static bool raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
                         int layerMask, RaycastHit& hit, bool hitTriggers = true);
-    static bool raycast(const glm::vec3& origin, const glm::vec3& direction,
-                        float length = kInfinity, int layerMask = Layers::kAll);
 
     // The collision matrix: whether colliders on two layers touch (and report trigger
     // contacts). All pairs collide by default. Unknown layer names are logged and ignored.

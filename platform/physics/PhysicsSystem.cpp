@@ -60,7 +60,15 @@ struct Built {
     int layer = -1;
     int body = -1;
     Mode bodyMode = Mode::None;
-    bool operator==(const Built&) const = default;
+    bool operator==(const Built& o) const {
+        // A scale read back from a rotated matrix wobbles in its last bits; only a real
+        // change of scale rebuilds the shape.
+        const glm::vec3 d = glm::abs(scale - o.scale);
+        const float tolerance = 1e-4f * std::max({1.f, std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        return shape == o.shape && dims == o.dims && center == o.center && trigger == o.trigger &&
+               layer == o.layer && body == o.body && bodyMode == o.bodyMode &&
+               d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+    }
 };
 
 struct ColliderEntry {
@@ -166,8 +174,25 @@ struct PhysicsSystem::Impl {
     }
 
     // --- teardown ----------------------------------------------------------------------
+    // Bullet bodies at rest do not notice the ground going away or moving under them.
+    void wakeBodiesTouching(const btCollisionObject& o) {
+        if (o.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return;
+        btVector3 min, max;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
+        const btVector3 slack(0.05f, 0.05f, 0.05f);
+        min -= slack;
+        max += slack;
+        for (BodyEntry& b : bodies) {
+            if (!b.rigid || b.rigid->isActive()) continue;
+            btVector3 bmin, bmax;
+            b.rigid->getAabb(bmin, bmax);
+            if (TestAabbAgainstAabb2(min, max, bmin, bmax)) b.rigid->activate(true);
+        }
+    }
+
     void dropCollider(ColliderEntry& e) {
         if (e.object) {
+            wakeBodiesTouching(*e.object);
             world.removeCollisionObject(e.object);
             delete e.object;
             e.object = nullptr;
@@ -229,10 +254,19 @@ struct PhysicsSystem::Impl {
         e.shape = makeShape(e);
         e.rep = Rep::Own;
         if (!e.shape) return;
-        auto* o = new btCollisionObject();
-        o->setCollisionShape(e.shape);
-        int flags = 0;
         Mode m = e.built.bodyMode;
+        // Solid colliders of kinematic and navigation-driven bodies are kinematic Bullet
+        // bodies: Bullet reads their speed from how far game code moved them, so they push
+        // debris instead of sinking into it.
+        const bool solidMover = m != Mode::None && !e.built.trigger;
+        btCollisionObject* o;
+        if (solidMover) {
+            o = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, e.shape));
+        } else {
+            o = new btCollisionObject();
+            o->setCollisionShape(e.shape);
+        }
+        int flags = 0;
         flags |= (m == Mode::None) ? btCollisionObject::CF_STATIC_OBJECT
                                    : btCollisionObject::CF_KINEMATIC_OBJECT;
         if (e.built.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -243,10 +277,13 @@ struct PhysicsSystem::Impl {
         o->setUserIndex2(e.body);
         SceneObject* owner = e.body >= 0 ? &bodies[e.body].body->sceneObject() : &e.collider->sceneObject();
         o->setUserPointer(owner);
-        o->setWorldTransform(btPose(poseOf(e.collider->transform(), e.collider->center)));
+        const btTransform placed = btPose(poseOf(e.collider->transform(), e.collider->center));
+        o->setWorldTransform(placed);
+        o->setInterpolationWorldTransform(placed);
         e.object = o;
         e.pushedVersion = e.collider->transform().version();
-        world.addCollisionObject(o, groupOf(e.built.layer), maskOf(e.built.layer));
+        if (solidMover) world.addRigidBody(static_cast<btRigidBody*>(o), groupOf(e.built.layer), maskOf(e.built.layer));
+        else world.addCollisionObject(o, groupOf(e.built.layer), maskOf(e.built.layer));
     }
 
     void buildRigid(int slot, BodyEntry& b) {
@@ -308,6 +345,11 @@ struct PhysicsSystem::Impl {
             int c = rb.constraints;
             r.setLinearFactor(btVector3(c & 2 ? 0 : 1, c & 4 ? 0 : 1, c & 8 ? 0 : 1));
             r.setAngularFactor(btVector3(c & 16 ? 0 : 1, c & 32 ? 0 : 1, c & 64 ? 0 : 1));
+            // Factors only filter what Bullet adds; the speed a body already has on a newly
+            // frozen axis would carry it on.
+            r.setLinearVelocity(r.getLinearVelocity() * r.getLinearFactor());
+            r.setAngularVelocity(r.getAngularVelocity() * r.getAngularFactor());
+            rb.velocity_ = rb.unfrozen(rb.velocity_);
             b.appliedConstraints = c;
         }
         if (rb.drag != b.appliedDrag || rb.angularDrag != b.appliedAngularDrag) {
@@ -345,9 +387,17 @@ struct PhysicsSystem::Impl {
             Transform& t = c.transform();
             Transform* parent = t.parent();
             if (e.ownerGeneration != ownerGeneration || e.parentSeen != parent) {
+                const bool first = e.ownerGeneration == 0;
                 e.ownerGeneration = ownerGeneration;
                 e.parentSeen = parent;
-                e.body = resolveOwner(c);
+                const int body = resolveOwner(c);
+                if (!first && body != e.body) {
+                    // Another body's object hears this collider from now on: its overlaps
+                    // end and begin again, so every listener sees an enter before a stay.
+                    triggers.removeCollider(c, c.serial_);
+                    c.serial_ = nextSerial++;
+                }
+                e.body = body;
             }
             const bool moved = t.version() != e.pushedVersion;
             Pose pose;
@@ -367,8 +417,15 @@ struct PhysicsSystem::Impl {
                 continue;
             }
             if (e.rep == Rep::Own && e.object && moved) {
-                e.object->setWorldTransform(btPose(pose));
+                if (e.built.bodyMode == Mode::None) wakeBodiesTouching(*e.object);
+                const btTransform placed = btPose(pose);
+                e.object->setWorldTransform(placed);
+                // A jump of more than a unit in one step is a teleport, not a motion that
+                // should hit what lies between.
+                if ((placed.getOrigin() - e.object->getInterpolationWorldTransform().getOrigin()).length2() > 1)
+                    e.object->setInterpolationWorldTransform(placed);
                 world.updateSingleAabb(e.object);
+                if (e.built.bodyMode == Mode::None) wakeBodiesTouching(*e.object);
                 e.pushedVersion = t.version();
             }
         }
@@ -398,8 +455,8 @@ struct PhysicsSystem::Impl {
         for (BodyEntry& b : bodies) {
             if (!b.body || b.mode != Mode::Navigation) continue;
             RigidBody& rb = *b.body;
-            glm::vec3 v = rb.masked(rb.velocity_, glm::vec3(0));
-            v *= std::max(0.f, 1 - rb.drag * dt);
+            glm::vec3 v = rb.unfrozen(rb.velocity_);
+            v *= std::exp(-std::max(0.f, rb.drag) * dt);  // as Bullet damps its own bodies
             v.y = 0;  // the mesh holds the body up
             rb.velocity_ = v;
             if (glm::dot(v, v) > 1e-10f) b.agent->move(v * dt);

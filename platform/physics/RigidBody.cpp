@@ -7,15 +7,15 @@
 
 namespace plat {
 
-glm::vec3 RigidBody::masked(glm::vec3 v, const glm::vec3& keep) const {
+glm::vec3 RigidBody::unfrozen(glm::vec3 v) const {
     for (int axis = 0; axis < 3; ++axis) {
-        if (constraints & (kFreezePositionX << axis)) v[axis] = keep[axis];
+        if (constraints & (kFreezePositionX << axis)) v[axis] = 0;
     }
     return v;
 }
 
 void RigidBody::setVelocity(const glm::vec3& v) {
-    velocity_ = masked(v, velocity_);
+    velocity_ = unfrozen(v);
     if (slot_ >= 0) world().system<PhysicsSystem>().velocityChanged(*this);
 }
 

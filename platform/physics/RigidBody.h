@@ -29,18 +29,18 @@ public:
     };
 
     float mass = 1;             // kg [Limit: > 0]
-    float drag = 0;             // linear drag, 1/s: speed falls by drag × dt per second [Limit: >= 0]
-    float angularDrag = 0.05f;  // same for turning [Limit: >= 0]
+    float drag = 0;             // linear drag, 1/s: over t seconds speed falls by e^(-drag·t) [Limit: >= 0]
+    float angularDrag = 0.05f;  // the same for turning, 1/s [Limit: >= 0]
     bool useGravity = true;
     bool isKinematic = false;
     int constraints = 0;  // Constraint bits
 
-    // World velocity, units per second.
+    // World velocity, units per second. Frozen position axes read and stay 0.
     glm::vec3 velocity() const { return velocity_; }
     void setVelocity(const glm::vec3& v);
     glm::vec3 angularVelocity() const { return angularVelocity_; }  // radians per second
     // An instant change of velocity, independent of mass, in world axes or the body's own
-    // axes. Frozen axes keep their value. No effect on kinematic bodies.
+    // axes. Frozen axes stay 0. No effect on kinematic bodies (unless navigation-driven).
     void addVelocityChange(const glm::vec3& worldDelta);
     void addLocalVelocityChange(const glm::vec3& localDelta);
 
@@ -56,7 +56,7 @@ public:
 
 private:
     friend class PhysicsSystem;
-    glm::vec3 masked(glm::vec3 v, const glm::vec3& keep) const;
+    glm::vec3 unfrozen(glm::vec3 v) const;  // v with the frozen position axes at 0
     int slot_ = -1;  // index in the physics system's body table while active
     glm::vec3 velocity_{0};
     glm::vec3 angularVelocity_{0};

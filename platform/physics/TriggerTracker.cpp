@@ -62,9 +62,10 @@ void TriggerTracker::endStep() {
         if (!p.entered) {
             p.entered = true;
             deliverPair(Hook::Enter, p);
-        } else {
-            deliverPair(Hook::Stay, p);
+            // An enter hook may have switched either collider off.
+            if (!current(p.a) || !current(p.b)) continue;
         }
+        deliverPair(Hook::Stay, p);
     }
     delivering_ = false;
     // Colliders switched off by the hooks above: their overlaps end now.

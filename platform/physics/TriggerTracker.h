@@ -10,8 +10,8 @@ class Collider;
 class SceneObject;
 
 // The trigger overlaps of the last physics step and the hooks they cause: enter once per new
-// overlap, stay every step while it lasts, exit when it ends or a collider leaves (disabled,
-// deactivated, destroyed). Hooks go to the Behaviours of both colliders' objects and of the
+// overlap, stay every step while it lasts (the first one too, right after the enter), exit
+// when it ends or a collider leaves (disabled, deactivated, destroyed), at once. Hooks go to the Behaviours of both colliders' objects and of the
 // objects of the bodies they belong to. Pairs are kept sorted by the colliders' serials, so
 // the order of hooks is the order colliders were enabled in, run after run.
 class TriggerTracker {
