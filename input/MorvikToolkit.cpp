@@ -6,6 +6,8 @@
 
 #include "platform/core/Api.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/services/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 
@@ -35,6 +37,25 @@ plat::Canvas* MorvikToolkit::CreateSimpleStandardCanvas() {
     scaler->scaleMode = plat::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {750, 1334};
     return canvas;
+}
+
+glm::vec2 MorvikToolkit::WorldToAnchorPos(glm::vec3 worldPos, plat::Camera* mainCamera,
+                                          std::optional<glm::vec2> canvasSize) {
+    plat::Camera* cam = mainCamera ? mainCamera : plat::Camera::main();
+    if (!cam) {
+        plat::Log::warn("MorvikToolkit.WorldToAnchorPos: no camera in the scene; add a Camera");
+        return glm::vec2(0);
+    }
+    return ScreenToAnchorPos(cam->worldToScreenPoint(worldPos), canvasSize);
+}
+
+glm::vec3 MorvikToolkit::GetMouseWorldPoint(float offsetZ, plat::Camera* mainCamera) {
+    plat::Camera* cam = mainCamera ? mainCamera : plat::Camera::main();
+    if (!cam) {
+        plat::Log::warn("MorvikToolkit.GetMouseWorldPoint: no camera in the scene; add a Camera");
+        return glm::vec3(0);
+    }
+    return cam->screenToWorldPoint(glm::vec3(plat::Input::pointerPosition(), offsetZ));
 }
 
 glm::vec3 MorvikToolkit::GetBezierPos(float t, glm::vec3 start, glm::vec3 center, glm::vec3 end) {

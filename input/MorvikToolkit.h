@@ -8,6 +8,7 @@
 #include "input/SystemLanguage.h"
 
 namespace plat {
+class Camera;
 class Canvas;
 }
 
@@ -25,6 +26,13 @@ public:
     static glm::vec2 CanvasSize();
     // A new overlay canvas "StandardCanvas" scaling with the screen from 750 × 1334.
     static plat::Canvas* CreateSimpleStandardCanvas();
+    // A world point to canvas units from the centre, projected with mainCamera (the main
+    // camera when null); (0, 0) with a log line when there is no camera.
+    static glm::vec2 WorldToAnchorPos(glm::vec3 worldPos, plat::Camera* mainCamera = nullptr,
+                                      std::optional<glm::vec2> canvasSize = {});
+    // The pointer's screen position offsetZ world units in front of mainCamera (the main
+    // camera when null), as a world point; the origin with a log line without a camera.
+    static glm::vec3 GetMouseWorldPoint(float offsetZ, plat::Camera* mainCamera = nullptr);
     // Quadratic Bezier point at t.
     static glm::vec3 GetBezierPos(float t, glm::vec3 start, glm::vec3 center, glm::vec3 end);
     // Level number (from 1) to a scene index: after the last level, play loops from

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "platform/core/Reflector.h"
+#include "platform/tween/Tween.h"
 
 void UserView::UpdateProgress(float value) {
     value = std::clamp(value, 0.f, 1.f);
     if (value == curValue) return;  // steady experience costs nothing
     curValue = value;
-    // The bar shows the new fraction at once; the 0.2 s ease waits for the tweening layer.
-    if (fillImage) fillImage->fillAmount = value;
+    if (fillImage) plat::Tween::fillAmount(*fillImage, value, kFillSeconds);
 }
 
 void UserView::UpdateLvText(int lv) {

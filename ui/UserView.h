@@ -7,10 +7,13 @@
 // The experience bar and the level text of the HUD.
 class UserView : public plat::Behaviour {
 public:
+    static constexpr float kFillSeconds = 0.2f;  // game time of the bar's ease to a new value
+
     plat::Ref<plat::Image> fillImage;
     plat::Ref<plat::Text> lvText;
 
-    // Shows a progress fraction (clamped to [0, 1]); an unchanged value does nothing.
+    // Eases the bar to a progress fraction (clamped to [0, 1]) over kFillSeconds with the
+    // default easing; an unchanged value starts nothing.
     void UpdateProgress(float value);
     // "Lv." and the level.
     void UpdateLvText(int lv);

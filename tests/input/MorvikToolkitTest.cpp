@@ -11,6 +11,7 @@
 
 #include "input/MorvikToolkit.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 
@@ -77,6 +78,48 @@ TEST_F(MorvikToolkitTest, StandardCanvasIsAnOverlayScalingFromThePortraitReferen
     EXPECT_EQ(scaler->matchWidthOrHeight, 0);
 }
 
+TEST_F(MorvikToolkitTest, WorldPointsProjectThroughTheCameraOntoTheCanvas) {
+    world.input().setScreenSize(375, 667);
+    const glm::vec2 canvas(750, 1334);
+    EXPECT_EQ(MorvikToolkit::WorldToAnchorPos({0, 0, 10}, nullptr, canvas), glm::vec2(0)) << "no camera";
+    plat::SceneObject* camObj = world.createObject("Camera");
+    auto* cam = camObj->addComponent<plat::Camera>();
+    camObj->transform().setPosition({0, 0, -10});
+    // Straight ahead: the canvas centre.
+    const glm::vec2 ahead = MorvikToolkit::WorldToAnchorPos({0, 0, 10}, nullptr, canvas);
+    EXPECT_NEAR(ahead.x, 0, 1e-3f);
+    EXPECT_NEAR(ahead.y, 0, 1e-3f);
+    // Right and up of the view land right and up of the centre, in canvas units.
+    const glm::vec2 side = MorvikToolkit::WorldToAnchorPos({3, 2, 10}, cam, canvas);
+    const glm::vec3 px = cam->worldToScreenPoint({3, 2, 10});
+    EXPECT_GT(side.x, 0);
+    EXPECT_GT(side.y, 0);
+    EXPECT_NEAR(side.x, (px.x - 187.5f) * 2, 1e-2f);
+    EXPECT_NEAR(side.y, (px.y - 333.5f) * 2, 1e-2f);
+}
+
+TEST_F(MorvikToolkitTest, ThePointerBecomesAWorldPointAtTheGivenDepth) {
+    world.input().setScreenSize(375, 667);
+    EXPECT_EQ(MorvikToolkit::GetMouseWorldPoint(5), glm::vec3(0)) << "no camera";
+    plat::SceneObject* camObj = world.createObject("Camera");
+    camObj->addComponent<plat::Camera>();
+    camObj->transform().setPosition({1, 2, 3});
+    world.input().queuePointerMove({187.5f, 333.5f});
+    world.frame(1.f / 60);
+    const glm::vec3 p = MorvikToolkit::GetMouseWorldPoint(5);
+    EXPECT_NEAR(p.x, 1, 1e-3f);
+    EXPECT_NEAR(p.y, 2, 1e-3f);
+    EXPECT_NEAR(p.z, 8, 1e-3f);
+    // Off-centre pointers round-trip through the projection.
+    world.input().queuePointerMove({300, 100});
+    world.frame(1.f / 60);
+    const glm::vec3 q = MorvikToolkit::GetMouseWorldPoint(7);
+    const glm::vec3 back = plat::Camera::main()->worldToScreenPoint(q);
+    EXPECT_NEAR(back.x, 300, 1e-2f);
+    EXPECT_NEAR(back.y, 100, 1e-2f);
+    EXPECT_NEAR(back.z, 7, 1e-3f);
+}
+
 TEST(MorvikToolkitMath, BezierPassesThroughItsEndsAndBlendsTheCentre) {
     const glm::vec3 a(0, 0, 0), m(1, 2, 0), b(2, 0, 4);
     EXPECT_EQ(MorvikToolkit::GetBezierPos(0, a, m, b), a);
@@ -90,6 +133,10 @@ TEST(MorvikToolkitMath, BezierPassesThroughItsEndsAndBlendsTheCentre) {
 struct LevelIndexCase {
     int number, length, loopStart, index;
 };
+
+void PrintTo(const LevelIndexCase& c, std::ostream* os) {
+    *os << c.number << " of " << c.length << " from " << c.loopStart;
+}
 
 class GetCurrentLevelIndex : public testing::TestWithParam<LevelIndexCase> {};
 

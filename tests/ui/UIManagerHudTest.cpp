@@ -4,6 +4,7 @@
 
 #include "platform/store/Prefs.h"
 #include "platform/time/Time.h"
+#include "platform/tween/TweenSystem.h"
 #include "ui/UiGameFixture.h"
 
 namespace {
@@ -110,11 +111,11 @@ TEST_P(HudBars, ShowHealthExperienceAndCoolDownAsDrawnFills) {
     game.stats->characterStateSo->hp = c.hp;
     game.stats->characterStateSo->exp = c.exp;
     game.stats->characterStateSo->coolingTime = c.cooling;
-    game.frames(1);
+    game.frames(13);  // the experience bar eases over 0.2 s
     EXPECT_NEAR(ui.hpImage->drawnFill(), c.hpFill, 1e-5f) << c.why;
     EXPECT_NEAR(ui.userView->fillImage->drawnFill(), c.expFill, 1e-5f) << c.why;
-    // The stats ran first this frame: the cool-down is one frame shorter.
-    EXPECT_NEAR(ui.DamBodySkill->drawnFill(), c.coolFill, 1e-3f) << c.why;
+    // The cool-down counted on for those frames: 13/60 s of 60 s.
+    EXPECT_NEAR(ui.DamBodySkill->drawnFill(), c.coolFill, 0.004f) << c.why;
     EXPECT_EQ(ui.DamBodyButton->interactable, !c.buttonLocked) << c.why;
 }
 
@@ -180,19 +181,64 @@ TEST(HudWithoutPlayer, SkipsThePlayerDisplaysAndKeepsRunning) {
     EXPECT_TRUE(ui.vir->sceneObject().activeSelf());
 }
 
-TEST(UserViewBar, ClampsAndIgnoresAnUnchangedValue) {
+struct UserViewBar : testing::Test {
     test::UiWorld w;
-    plat::SceneObject* o = w.world.createObject("Exp");
-    auto* view = o->addComponent<UserView>();
-    view->fillImage = o->addComponent<plat::Image>();
+    UserView* view = nullptr;
+    void SetUp() override {
+        plat::SceneObject* o = w.world.createObject("Exp");
+        view = o->addComponent<UserView>();
+        view->fillImage = o->addComponent<plat::Image>();
+        view->fillImage->type = plat::ImageType::Filled;
+        view->fillImage->fillAmount = 0;
+    }
+    float fill() const { return view->fillImage->fillAmount; }
+    size_t tweens() { return w.world.system<plat::TweenSystem>().activeCount(); }
+    void frames(int n) {
+        for (; n > 0; --n) w.frame();
+    }
+};
+
+TEST_F(UserViewBar, EasesToTheClampedValueOverAFifthOfASecond) {
     view->UpdateProgress(1.3f);
-    EXPECT_EQ(view->fillImage->fillAmount, 1);
-    // An unchanged (clamped) value leaves the bar alone, whatever was done to it since.
-    view->fillImage->fillAmount = 0.25f;
-    view->UpdateProgress(2);
-    EXPECT_EQ(view->fillImage->fillAmount, 0.25f);
+    frames(6);  // 0.1 s: on the way, ahead of linear (out-quad)
+    EXPECT_GT(fill(), 0.5f);
+    EXPECT_LT(fill(), 1);
+    frames(7);
+    EXPECT_EQ(fill(), 1);
     view->UpdateProgress(-4);
-    EXPECT_EQ(view->fillImage->fillAmount, 0);
+    frames(13);
+    EXPECT_EQ(fill(), 0);
+}
+
+TEST_F(UserViewBar, AnUnchangedValueStartsNoTween) {
+    view->UpdateProgress(0.4f);
+    EXPECT_EQ(tweens(), 1u);
+    frames(13);
+    EXPECT_EQ(tweens(), 0u);
+    view->UpdateProgress(0.4f);
+    EXPECT_EQ(tweens(), 0u);
+    view->UpdateProgress(1.3f);
+    frames(13);
+    view->UpdateProgress(2);  // clamps to the same 1
+    EXPECT_EQ(tweens(), 0u);
+    view->UpdateProgress(0);  // the first value shown is 0, so 0 at the start is no change either
+    EXPECT_EQ(tweens(), 1u);
+}
+
+TEST_F(UserViewBar, TheEaseStandsStillWhileTimeIsStopped) {
+    plat::Time::setTimeScale(0);
+    view->UpdateProgress(0.8f);
+    frames(30);
+    EXPECT_EQ(fill(), 0);
+    plat::Time::setTimeScale(1);
+    frames(13);
+    EXPECT_FLOAT_EQ(fill(), 0.8f);
+}
+
+TEST_F(UserViewBar, TheLevelTextReadsLvAndTheNumber) {
+    view->lvText = view->sceneObject().addComponent<plat::Text>();
+    view->UpdateLvText(7);
+    EXPECT_EQ(view->lvText->text, "Lv.7");
 }
 
 }  // namespace
