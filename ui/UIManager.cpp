@@ -6,6 +6,7 @@
 
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
+#include "levels/LevelManager.h"
 #include "platform/core/ObjectPath.h"
 #include "platform/core/Reflector.h"
 #include "platform/input/Input.h"
@@ -205,11 +206,13 @@ void UIManager::MusicButtonOn() {
 void UIManager::DamBodyOn() { HeroAccess::Call("DamBody"); }
 
 void UIManager::LoseButton() {
-    std::string error;
-    plat::Value result;
-    if (!plat::ObjectPath::call(world(), "$level:LevelManager.rePlay", {}, result, error)) {
-        plat::Log::warn("UIManager.LoseButton: no level manager to replay the level (" + error + ")");
+    LevelManager* level = LevelManager::Instance();
+    if (!level) {
+        plat::Log::warn("UIManager.LoseButton: no LevelManager in this run to replay the level; "
+                        "add its object to the scene");
+        return;
     }
+    level->rePlay();
 }
 
 void UIManager::reflect(plat::Reflector<UIManager>& r) {

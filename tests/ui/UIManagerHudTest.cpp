@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "levels/LevelManager.h"
 #include "platform/store/Prefs.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenSystem.h"
@@ -155,6 +156,22 @@ TEST_F(Hud, TheLosePanelFollowsThePlayersDeathFlag) {
     game.hero->isDie = false;
     game.frames(1);
     EXPECT_FALSE(ui.Lose->activeSelf());
+}
+
+TEST_F(Hud, TheLoseButtonAsksTheLevelManagerForAReplay) {
+    auto* level = game.world.createObject("LevelManager")->addComponent<LevelManager>();
+    level->level = {"Sandbox"};
+    game.hero->isDie = true;
+    game.frames(1);
+    game.tap(*ui.loseButton);
+    EXPECT_TRUE(level->hpMax) << "rePlay ran";
+}
+
+TEST_F(Hud, TheLoseButtonWithoutALevelManagerDoesNothingHarmful) {
+    game.hero->isDie = true;
+    game.frames(1);
+    game.tap(*ui.loseButton);
+    EXPECT_TRUE(ui.Lose->activeSelf());
 }
 
 TEST_F(Hud, TheBodySkillButtonCallsThePlayersBodySkill) {
