@@ -172,7 +172,7 @@ struct NavSystem::Impl {
         p.maxSpeed = std::max(0.01f, a.speed);
         // The crowd looks at only 32 agents in the grid cells round this range and collides
         // with the nearest 6 of them: a wide range in a dense crowd misses the true neighbours.
-        p.collisionQueryRange = p.radius * 8;
+        p.collisionQueryRange = p.radius * 5;
         p.pathOptimizationRange = p.radius * 30;
         p.separationWeight = 2;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
