@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffectSystem.h"
+#include "platform/render/RenderScene.h"
 
 namespace plat {
 
@@ -54,6 +55,7 @@ void ParticleEffect::onEnable() {
             seeded_ = true;
         }
         sys.add(*this);
+        world().system<RenderScene>().add(*this, sceneObject().objectId());
         registered_ = true;
     }
     if (playOnAwake) play();
@@ -64,7 +66,12 @@ void ParticleEffect::onDisable() {
     clear();
     if (!registered_) return;
     if (auto* s = world().findSystem<ParticleEffectSystem>()) s->remove(*this);
+    if (auto* r = world().findSystem<RenderScene>()) r->remove(*this);
     registered_ = false;
+}
+
+glm::mat4 ParticleEffect::particleSpace() const {
+    return simulationSpace == SimulationSpace::Local ? transform().localToWorld() : glm::mat4(1);
 }
 
 // --- simulation ----------------------------------------------------------------------------------

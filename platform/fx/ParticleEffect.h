@@ -7,6 +7,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/fx/Particle.h"
+#include "platform/render/ParticleSource.h"
 #include "platform/ui/NamedEnum.h"
 
 namespace plat {
@@ -33,7 +34,8 @@ struct FieldTraits<SimulationSpace> : NamedEnumTraits<SimulationSpace, 2> {
 // duration. play() on a stopped effect starts a cycle from the beginning; on a playing one
 // it does nothing, so "play from the start" is stop() then play().
 // Switching the component or its object off stops it and clears its particles.
-class ParticleEffect : public Behaviour {
+// While enabled it is a particle source of the world's RenderScene.
+class ParticleEffect : public Behaviour, public ParticleSource {
 public:
     bool playOnAwake = true;      // plays whenever it is switched on
     float duration = 1;           // seconds per emission cycle [Limit: > 0]
@@ -67,6 +69,9 @@ public:
     // Live particles: positions in world space, or in this object's space (its localToWorld
     // places them) when simulationSpace is Local. Order is not meaningful.
     const std::vector<Particle>& particles() const { return particles_; }
+    std::span<const Particle> liveParticles() const override { return particles_; }
+    // Identity in world space; this object's localToWorld in local space.
+    glm::mat4 particleSpace() const override;
 
     // One particles phase of `seconds` game time (ParticleEffectSystem calls it).
     void step(float seconds);
