@@ -35,8 +35,9 @@ public:
     static Tween rotation(Transform& target, const glm::quat& to, float seconds);
     static Tween fillAmount(Image& target, float to, float seconds);
 
-    // Ends the tweens of one target (a Transform or an Image), or every tween, where they
-    // stand: no end value is set and no completion callback runs. Returns how many.
+    // Ends the tweens of one target (a Transform or an Image; a scene object stands for all
+    // of its components), or every tween, where they stand: no end value is set and no
+    // completion callback runs. Returns how many.
     static int killTweensOf(const Object& target);
     static int killAll();
 
