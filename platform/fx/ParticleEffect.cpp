@@ -36,6 +36,12 @@ void ParticleEffect::play() {
     emit(burst, 0, 0);
 }
 
+void ParticleEffect::restart() {
+    stop();
+    clear();
+    play();
+}
+
 void ParticleEffect::pause() {
     if (state_ == State::Playing) state_ = State::Paused;
 }
@@ -189,6 +195,7 @@ void ParticleEffect::reflect(Reflector<ParticleEffect>& r) {
         .property("isPaused", &ParticleEffect::isPaused)
         .property("particleCount", [](ParticleEffect& e) { return static_cast<int>(e.particles().size()); })
         .method("play", &ParticleEffect::play)
+        .method("restart", &ParticleEffect::restart)
         .method("pause", &ParticleEffect::pause)
         .method("stop", &ParticleEffect::stop)
         .method("clear", &ParticleEffect::clear);

@@ -32,7 +32,8 @@ struct FieldTraits<SimulationSpace> : NamedEnumTraits<SimulationSpace, 2> {
 // States: stopped → play() → playing ⇄ pause() / play() → paused; stop() ends emission (the
 // particles alive run out, still moving); a one-shot effect stops by itself after its
 // duration. play() on a stopped effect starts a cycle from the beginning; on a playing one
-// it does nothing, so "play from the start" is stop() then play().
+// it does nothing. restart() plays from the beginning whatever the state, without the
+// particles of before (so switching an effect on and restarting it gives one burst).
 // Switching the component or its object off stops it and clears its particles.
 // While enabled it is a particle source of the world's RenderScene.
 class ParticleEffect : public Behaviour, public ParticleSource {
@@ -55,6 +56,7 @@ public:
     int maxParticles = 256;       // emission waits while this many are alive [Limit: >= 1]
 
     void play();
+    void restart();
     void pause();
     void stop();   // no more emission; living particles run out
     void clear();  // removes every living particle

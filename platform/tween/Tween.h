@@ -44,7 +44,8 @@ public:
     Tween& setEase(Ease e);
     // `loops` plays (-1: endless, 0 counts as 1); Yoyo runs every second play backwards.
     Tween& setLoops(int loops, LoopType type = LoopType::Restart);
-    // Runs once, in the tween phase, right after the end value was set.
+    // Runs once, in the tween phase, right after the end value was set. It may outlive the
+    // component that set it: capture Refs, not raw pointers, to anything that may go first.
     Tween& onComplete(std::function<void()> fn);
 
     void pause();

@@ -135,6 +135,22 @@ TEST_F(ParticleFixture, StopThenPlayStartsAFreshCycleWithItsBurst) {
     EXPECT_TRUE(e.isPlaying());
 }
 
+TEST_F(ParticleFixture, RestartPlaysFromTheStartWhateverTheState) {
+    auto& e = effect(burstOnly(3));
+    obj->setActive(false);
+    // Shown and restarted the moment it is needed (a hit): one burst, not two.
+    obj->setActive(true);
+    e.restart();
+    EXPECT_EQ(e.particles().size(), 3u);
+    run(0.3f);
+    e.pause();
+    e.restart();  // from paused too
+    EXPECT_TRUE(e.isPlaying());
+    EXPECT_EQ(e.particles().size(), 3u);
+    EXPECT_FLOAT_EQ(e.time(), 0);
+    for (const auto& p : e.particles()) EXPECT_EQ(p.age, 0);
+}
+
 TEST_F(ParticleFixture, AOneShotEffectStopsAfterItsLastParticleDies) {
     auto& e = effect([](ParticleEffect& e) {
         e.burst = 4;
