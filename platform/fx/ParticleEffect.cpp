@@ -98,7 +98,9 @@ void ParticleEffect::emit(int count, float newestAgeSeconds, float spanSeconds) 
     const float life = std::max(lifetime, 1e-4f);
     const float cosMax = std::cos(glm::radians(std::clamp(coneAngle, 0.f, 90.f)));
     const bool world = simulationSpace == SimulationSpace::World;
-    for (int k = 0; k < count && particles_.size() < cap; ++k) {
+    // What does not fit under the cap is dropped, not owed.
+    count = std::min(count, static_cast<int>(cap - std::min(cap, particles_.size())));
+    for (int k = 0; k < count; ++k) {
         // Born evenly over the span, the oldest first.
         const float age = newestAgeSeconds + (count > 1 ? spanSeconds * (count - 1 - k) / count : 0.f);
         if (age >= life) continue;
@@ -155,7 +157,7 @@ void ParticleEffect::step(float seconds) {
     while (emitting_ && left > 0) {
         const float take = std::min(left, cycle - cycleTime_);
         left -= take;
-        emitDebt_ += std::max(0.f, rate) * take;
+        emitDebt_ = std::min(emitDebt_ + std::max(0.f, rate) * take, static_cast<float>(maxParticles));
         const int n = static_cast<int>(emitDebt_);
         emitDebt_ -= static_cast<float>(n);
         emit(n, left, take);
