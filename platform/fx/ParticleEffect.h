@@ -30,8 +30,8 @@ struct FieldTraits<SimulationSpace> : NamedEnumTraits<SimulationSpace, 2> {
 // quad. Nothing moves at time scale 0 or while paused.
 //
 // States: stopped → play() → playing ⇄ pause() / play() → paused; stop() ends emission (the
-// particles alive run out, still moving); a one-shot effect stops by itself after its
-// duration. play() on a stopped effect starts a cycle from the beginning; on a playing one
+// particles alive run out, still moving); a one-shot effect stops by itself once its
+// duration is over and its last particle has gone. play() on a stopped effect starts a cycle from the beginning; on a playing one
 // it does nothing. restart() plays from the beginning whatever the state, without the
 // particles of before (so switching an effect on and restarting it gives one burst).
 // Switching the component or its object off stops it and clears its particles.
