@@ -53,6 +53,9 @@ void JoyStickDemoCharacterController::onCreate() {
     state = componentInChildren<CharacterState>(true);
     tempScale = transform().localScale();
     myRotation = transform().rotation();
+    // The bar shows health by its fill, which only a filled image draws (scene files cannot
+    // name an image's type: "type" there is the component's).
+    if (hp) hp->type = plat::ImageType::Filled;
 }
 
 void JoyStickDemoCharacterController::onFirstFrame() {
