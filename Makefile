@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 PRESET ?= release
 
-.PHONY: setup configure build play test test-asan bench clean
+.PHONY: setup configure build play test test-asan bench fuzz fuzz-run clean
 
 setup:
 	./scripts/setup
@@ -24,6 +24,16 @@ test-asan:
 
 bench: build
 	for b in build/$(PRESET)/bench_*; do $$b; done
+
+# libFuzzer targets (clang-14, address and undefined sanitizers) under build/fuzz.
+fuzz: setup
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+# Runs every fuzz target for FUZZ_SECONDS (default ten minutes) at once; see scripts/fuzz.
+FUZZ_SECONDS ?= 600
+fuzz-run: fuzz
+	./scripts/fuzz build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

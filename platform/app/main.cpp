@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/app/AppOptions.h"
+#include "platform/app/AutoplayBot.h"
 #include "platform/app/HeadlessLoop.h"
 #include "platform/app/ScenarioRunner.h"
 #include "platform/core/World.h"
@@ -90,8 +91,20 @@ int main(int argc, char** argv) {
                 plat::Prefs::close();
                 return 2;
             }
+            plat::AutoplayBot bot(world);
+            std::function<bool(plat::World&)> perFrame;
+            if (o.autoplay) perFrame = [&bot](plat::World&) { return bot.step(); };
             if (o.headless) {
-                plat::runHeadless(world, o);
+                plat::runHeadless(world, o, perFrame);
+                if (o.autoplay) {
+                    const auto& c = bot.counts();
+                    plat::Log::info("Autoplay: " + std::to_string(c.frames) + " frames, " +
+                                    std::to_string(c.scenes) + " scenes, " +
+                                    std::to_string(c.attacks) + " attacks, " +
+                                    std::to_string(c.cards) + " cards, " +
+                                    std::to_string(c.replays) + " replays, ended in " +
+                                    world.scenes().activeName());
+                }
             } else {
                 std::cerr << "bladebloom: the window is not available in this build; use --headless\n";
                 status = 2;

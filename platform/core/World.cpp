@@ -367,7 +367,7 @@ void World::flushDestroys() {
             if (c->created_) c->onDestroy();
             if (auto* b = dynamic_cast<Behaviour*>(c)) scheduler_.stopRoutines(o, b);
             auto& v = o.components_;
-            auto it = std::find_if(v.begin(), v.end(), [c](auto& u) { return u.get() == c; });
+            auto it = std::find_if(v.begin(), v.end(), [comp = c](auto& u) { return u.get() == comp; });
             if (it != v.end()) v.erase(it);
             listsHaveHoles_ = true;
         }

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneFile.h"
 
+#include "platform/scene/DataJson.h"
+
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -111,14 +113,19 @@ public:
                 }
                 float a[4] = {0, 0, 0, 0};
                 for (size_t i = 0; i < v.size(); ++i) {
-                    if (!v[i].is_number() || !std::isfinite(v[i].get<double>())) fail(path + "/" + std::to_string(i), "expected a number");
-                    a[i] = v[i].get<float>();
+                    if (!v[i].is_number()) fail(path + "/" + std::to_string(i), "expected a number");
+                    const double d = v[i].get<double>();
+                    if (!std::isfinite(d) || std::abs(d) > 3.4028235e38)
+                        fail(path + "/" + std::to_string(i), "number out of range");
+                    a[i] = static_cast<float>(d);
                 }
                 if (kind == FieldKind::Vec2) return glm::vec2(a[0], a[1]);
                 if (kind == FieldKind::Vec3) return glm::vec3(a[0], a[1], a[2]);
                 if (kind == FieldKind::Vec4) return glm::vec4(a[0], a[1], a[2], a[3]);
                 if (euler) return eulerToQuat({a[0], a[1], a[2]});
-                return glm::normalize(glm::quat(a[3], a[0], a[1], a[2]));
+                const glm::quat q(a[3], a[0], a[1], a[2]);
+                if (!(glm::length(q) > 1e-6f)) fail(path, "a rotation needs a non-zero quaternion");
+                return glm::normalize(q);
             }
             case FieldKind::Ref:
                 return refValue(refType, v, path);
@@ -291,9 +298,10 @@ bool SceneFile::build(World& world, SceneLoading& cache, const std::string& path
         error = path + ": file not found under " + Assets::root() + " (check the name)";
         return false;
     }
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = path + ": not valid JSON (check commas and brackets)";
+    json doc;
+    std::string why;
+    if (!DataJson::parse(text, doc, why)) {
+        error = path + ": " + why;
         return false;
     }
     Builder b(world, cache, path);
@@ -316,9 +324,14 @@ std::shared_ptr<void> SceneFile::loadRecord(SceneLoading& cache, const std::stri
         error = path + ": record file not found under " + Assets::root();
         return nullptr;
     }
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = path + ": not a JSON object (check commas and brackets)";
+    json doc;
+    std::string why;
+    if (!DataJson::parse(text, doc, why)) {
+        error = path + ": " + why;
+        return nullptr;
+    }
+    if (!doc.is_object()) {
+        error = path + ": not a JSON object (a record is {\"type\": ..., fields})";
         return nullptr;
     }
     auto t = doc.find("type");

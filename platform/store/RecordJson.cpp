@@ -316,10 +316,12 @@ std::string RecordJson::read(std::string_view text, std::span<const Field> field
             f.target);
         if (!ok) return pointerStep(f.key) + ": " + why;
     }
-    for (auto& [field, value] : staged)
+    for (auto& entry : staged) {
+        Value& value = entry.second;
         std::visit(
             [&](auto* p) { *p = std::get<std::remove_pointer_t<decltype(p)>>(std::move(value)); },
-            field->target);
+            entry.first->target);
+    }
     return {};
 }
 

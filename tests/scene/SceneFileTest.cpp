@@ -92,7 +92,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadScenes, testing::Values(
     BadFile{"missing template", R"({"objects": [{"template": "templates/Missing.json"}]})", "templates/Missing.json"},
     BadFile{"path out of assets", R"({"objects": [{"template": "../../etc/passwd"}]})", "/objects/0/template"},
     BadFile{"bad vector", R"({"objects": [{"name": "X", "position": [1, 2]}]})", "/objects/0/position"},
-    BadFile{"bad layer", R"({"objects": [{"name": "X", "layer": "Sky"}]})", "/objects/0/layer"}));
+    BadFile{"bad layer", R"({"objects": [{"name": "X", "layer": "Sky"}]})", "/objects/0/layer"},
+    BadFile{"number beyond a double", R"({"objects": [{"name": "X", "position": [1e400, 0, 0]}]})", "not valid JSON"},
+    BadFile{"number beyond a float", R"({"objects": [{"name": "X", "position": [1e39, 0, 0]}]})", "/objects/0/position"},
+    BadFile{"NaN written as text", R"({"objects": [{"name": "X", "position": ["NaN", 0, 0]}]})", "/objects/0/position"},
+    BadFile{"integer beyond 32 bits", R"({"objects": [{"name": "X", "components": [{"type": "TestProbe", "counter": 4294967296}]}]})",
+            "/objects/0/components/0/counter"},
+    BadFile{"template that includes itself", R"({"objects": [{"template": "scenes/Bad.json"}]})", "/objects/0/template"},
+    BadFile{"truncated", R"({"objects": [{"name": "X", "posit)", "not valid JSON"},
+    BadFile{"objects not a list", R"({"objects": {"name": "X"}})", "/objects"},
+    BadFile{"empty file", "", "not valid JSON"}));
+
+// Children nested far deeper than any scene needs: refused with the depth limit, not a
+// stack overflow in the parser or the builder.
+TEST_F(SceneFiles, DeepNestingIsRefused) {
+    std::string text = R"({"objects": [)";
+    constexpr int kDepth = 100000;
+    for (int i = 0; i < kDepth; ++i) text += R"({"name": "X", "children": [)";
+    for (int i = 0; i < kDepth; ++i) text += "]}";
+    text += "]}";
+    assets.write("scenes/Deep.json", text);
+    std::string error;
+    EXPECT_FALSE(world.scenes().loadNow("Deep", &error));
+    EXPECT_NE(error.find("scenes/Deep.json"), std::string::npos) << error.substr(0, 200);
+}
 
 TEST_F(SceneFiles, UnknownSceneIsRefusedByName) {
     std::string error;

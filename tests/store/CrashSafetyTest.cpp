@@ -4,6 +4,7 @@
 // mix of two, and never one older than the last flush the child saw succeed.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +99,41 @@ TEST(CrashSafety, SigkillDuringFlushesNeverLosesOrMixesARecord) {
     // The kills must have landed while flushes were going on, not only before the first.
     EXPECT_GT(killsMidRun, kKills / 4);
     EXPECT_GT(acknowledged, kKills);
+}
+
+// A full disk, made with a file-size limit in a child: the flush that does not fit reports
+// failure, and the record flushed before it is still there, whole.
+TEST(CrashSafety, AFlushThatDoesNotFitOnTheDiskFailsAndKeepsTheLastRecord) {
+    test::TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.open(path));
+        store.setInt("gen", 1);
+        store.setString("record", recordOf(1));
+        ASSERT_TRUE(store.flush());
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail with EFBIG instead
+        const rlimit limit{256 * 1024, 256 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        PreferenceStore store;
+        if (!store.open(path)) _exit(3);
+        store.setInt("gen", 2);
+        store.setString("record", std::string(4 * 1024 * 1024, 'z'));
+        const bool flushed = store.flush();
+        _exit(flushed ? 4 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: could not open, 4: the flush claimed success";
+    PreferenceStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.getInt("gen"), 1);
+    EXPECT_EQ(store.getString("record"), recordOf(1));
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#include "levels/AnalyticsStarter.h"
+
+#include "platform/core/Api.h"
+#include "platform/core/Reflector.h"
+#include "platform/services/Analytics.h"
+
+void AnalyticsStarter::onCreate() { plat::surviveLoads(&sceneObject()); }
+
+void AnalyticsStarter::onFirstFrame() {
+    if (plat::Analytics::platformName() != kIPhonePlatform) plat::Analytics::initialize();
+}
+
+void AnalyticsStarter::ConsentNotDetermined() { plat::Analytics::initialize(); }
+void AnalyticsStarter::ConsentRestricted() { plat::Analytics::initialize(); }
+void AnalyticsStarter::ConsentDenied() { plat::Analytics::initialize(); }
+void AnalyticsStarter::ConsentAuthorized() { plat::Analytics::initialize(); }
+
+void AnalyticsStarter::reflect(plat::Reflector<AnalyticsStarter>& r) {
+    r.method("ConsentNotDetermined", &AnalyticsStarter::ConsentNotDetermined)
+        .method("ConsentRestricted", &AnalyticsStarter::ConsentRestricted)
+        .method("ConsentDenied", &AnalyticsStarter::ConsentDenied)
+        .method("ConsentAuthorized", &AnalyticsStarter::ConsentAuthorized);
+}
+
+static const bool registered = plat::registerComponent<AnalyticsStarter>("AnalyticsStarter");

@@ -1,0 +1,130 @@
+#include "levels/LevelManager.h"
+
+#include "core/CharacterState.h"
+#include "core/GameManager.h"
+#include "levels/SaveManager.h"
+#include "platform/core/Api.h"
+#include "platform/core/ObjectPath.h"
+#include "platform/core/Reflector.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneLoading.h"
+#include "platform/services/Log.h"
+#include "platform/store/Prefs.h"
+#include "player/JoyStickDemoCharacterController.h"
+
+namespace {
+
+// The HUD manager's lose panel and tap-to-start overlay, reached by their member names so
+// the level flow does not depend on the HUD's headers. No HUD in the scene: one log line.
+void setUi(plat::World& world, const char* path, const plat::Value& value) {
+    std::string error;
+    if (!plat::ObjectPath::set(world, path, value, error)) {
+        plat::Log::warn(std::string("LevelManager: cannot set ") + path + " (" + error +
+                        "); the scene needs the HUD with its UIManager");
+    }
+}
+
+}  // namespace
+
+void LevelManager::onFrame() {
+    plat::SceneObject* enemies = plat::findByName(kEnemyParent);
+    if (!enemies) return;  // no "Enemy" object: open keeps its value, L is not looked at
+    open = enemies->childCount() < 1;
+    if (plat::Input::keyPressed(plat::Key::L)) {
+        if (SaveManager* save = SaveManager::Instance()) save->LoadData();
+    }
+}
+
+void LevelManager::RestProperty() {
+    GameManager* game = GameManager::Instance();
+    JoyStickDemoCharacterController* player = game ? game->Player.get() : nullptr;
+    if (player) {
+        if (CharacterState* state = player->componentInChildren<CharacterState>()) state->RestStatus();
+    }
+    if (SaveManager* save = SaveManager::Instance()) save->SaveData();
+}
+
+void LevelManager::next() {
+    RestProperty();
+    startRoutine(Next());
+}
+
+void LevelManager::rePlay() {
+    hpMax = true;
+    RestProperty();
+    startRoutine(Replay());
+}
+
+void LevelManager::reStart() {
+    plat::Log::info("111");
+    plat::Prefs::deleteAll();
+    startRoutine(ReStart());
+}
+
+void LevelManager::LoadLevel(int index) {
+    if (index < 0 || index >= int(level.size())) {
+        plat::Log::error("LevelManager on \"" + sceneObject().name + "\": level index " +
+                         std::to_string(index) + " is outside its level list of " +
+                         std::to_string(level.size()) +
+                         " scene names; list the scenes in play order in the scene file");
+        return;
+    }
+    plat::loadSceneAsync(level[size_t(index)]);
+}
+
+plat::Routine LevelManager::Next() {
+    i += 1;
+    GameManager::UpStageLevel();
+    co_await plat::WaitSeconds{kNextWaitSeconds};
+    if (i >= int(level.size())) i = 0;
+    LoadLevel(i);
+}
+
+plat::Routine LevelManager::Replay() { return ReplayFrom(false); }
+
+plat::Routine LevelManager::ReplayLevel1() { return ReplayFrom(true); }
+
+plat::Routine LevelManager::ReplayFrom(bool firstLevel) {
+    if (firstLevel) i = 0;
+    LoadLevel(i);
+    co_await plat::WaitSeconds{kReplayStepSeconds};
+    if (SaveManager* save = SaveManager::Instance()) save->LoadData();
+    co_await plat::WaitSeconds{kReplayStepSeconds};
+    setUi(world(), "$ui:UIManager.Lose.active", plat::Value(false));
+}
+
+plat::Routine LevelManager::ReStart() {
+    i = 0;
+    co_await plat::WaitSeconds{kNextWaitSeconds};
+    LoadLevel(i);
+    setUi(world(), "$ui:UIManager.startBool", plat::Value(false));
+    setUi(world(), "$ui:UIManager.start.sceneObject.active", plat::Value(true));
+}
+
+void LevelManager::reflect(plat::Reflector<LevelManager>& r) {
+    using L = LevelManager;
+    r.field("open", &L::open)
+        .field("level", &L::level)
+        .field("i", &L::i)
+        .field("hpMax", &L::hpMax)
+        .property("Instance", [](L&) { return Instance(); })
+        .property("IsInitialized", [](L&) { return IsInitialized(); })
+        .method("next", &L::next)
+        .method("rePlay", &L::rePlay)
+        .method("reStart", &L::reStart)
+        .method("RestProperty", &L::RestProperty)
+        // The routines by name start them, as the operations above do.
+        .method("Next", +[](L& l) { l.startRoutine(l.Next()); })
+        .method("Replay", +[](L& l) { l.startRoutine(l.Replay()); })
+        .method("ReplayLevel1", +[](L& l) { l.startRoutine(l.ReplayLevel1()); })
+        .method("ReStart", +[](L& l) { l.startRoutine(l.ReStart()); });
+}
+
+static const bool registered = [] {
+    plat::registerComponent<LevelManager>("LevelManager");
+    plat::ObjectPath::addRoot("$level", [] {
+        LevelManager* l = LevelManager::Instance();
+        return l ? &l->sceneObject() : nullptr;
+    });
+    return true;
+}();

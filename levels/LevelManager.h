@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+
+// Moves the game from scene to scene. A level is open (cleared) while the scene object
+// named "Enemy" has no children; an open exit calls next() (on to the next scene of
+// `level`) or reStart() (everything erased, back to the first scene); the lose panel calls
+// rePlay() (the current scene again, at full health). One instance for the whole run: its
+// routines keep running across the scene switches they start.
+class LevelManager : public Singleton<LevelManager> {
+public:
+    static constexpr const char* kEnemyParent = "Enemy";
+    static constexpr float kNextWaitSeconds = 0.001f;
+    static constexpr float kReplayStepSeconds = 0.1f;
+
+    bool open = false;               // the current level is cleared; recomputed every frame
+    std::vector<std::string> level;  // scene names in play order, from the scene data
+    int i = 0;                       // index into `level` of the current scene; not saved
+    bool hpMax = false;              // a replay asks the player's delayed load to refill health
+
+    // Fresh record saved, then the Next routine (stage counter +1, the next scene).
+    void next();
+    // hpMax set, fresh record saved, then the Replay routine (the current scene again).
+    // No guard: every call starts another replay.
+    void rePlay();
+    // Logs "111", erases the preference store, then the ReStart routine (level[0], with
+    // the tap-to-start overlay shown again).
+    void reStart();
+    // The registered player's record back to its template, then saved.
+    void RestProperty();
+
+    plat::Routine Next();
+    plat::Routine Replay();
+    plat::Routine ReplayLevel1();
+    plat::Routine ReStart();
+
+    // The level-open check, then the developer key L (reload the saved record).
+    void onFrame() override;
+    static void reflect(plat::Reflector<LevelManager>& r);
+
+private:
+    // Begins loading level[index]; an index outside the list is logged and loads nothing.
+    void LoadLevel(int index);
+    plat::Routine ReplayFrom(bool firstLevel);
+};

@@ -1,0 +1,15 @@
+#include "levels/Transpoint.h"
+
+#include "levels/LevelManager.h"
+#include "platform/core/Reflector.h"
+
+void Transpoint::onTriggerEnter(plat::Collider&) {
+    LevelManager* flow = LevelManager::Instance();
+    if (!flow || !flow->open || next) return;
+    next = true;
+    flow->next();
+}
+
+void Transpoint::reflect(plat::Reflector<Transpoint>& r) { r.field("next", &Transpoint::next); }
+
+static const bool registered = plat::registerComponent<Transpoint>("Transpoint");

@@ -1,0 +1,15 @@
+#include "levels/TranspointOne.h"
+
+#include "levels/LevelManager.h"
+#include "platform/core/Reflector.h"
+
+void TranspointOne::onTriggerEnter(plat::Collider&) {
+    LevelManager* flow = LevelManager::Instance();
+    if (!flow || !flow->open || next) return;
+    next = true;
+    flow->reStart();
+}
+
+void TranspointOne::reflect(plat::Reflector<TranspointOne>& r) { r.field("next", &TranspointOne::next); }
+
+static const bool registered = plat::registerComponent<TranspointOne>("TranspointOne");

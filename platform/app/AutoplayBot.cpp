@@ -1,0 +1,275 @@
+#include "platform/app/AutoplayBot.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/core/World.h"
+#include "platform/scene/SceneLoading.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/Canvas.h"
+
+namespace plat {
+
+namespace {
+
+// --- reading the game by its names ---------------------------------------------------------
+
+Component* componentNamed(const SceneObject& o, std::string_view type) {
+    const TypeInfo* t = TypeRegistry::find(type);
+    return t ? o.componentOfType(*t) : nullptr;
+}
+
+Value fieldOf(const Component* c, std::string_view name) {
+    if (!c) return {};
+    const FieldInfo* f = c->typeInfo()->field(name);
+    if (!f || !f->get) return {};
+    return f->get(static_cast<Object*>(const_cast<Component*>(c)));
+}
+
+float floatOf(const Component* c, std::string_view name, float otherwise) {
+    float f = otherwise;
+    return fieldOf(c, name).toFloat(f) ? f : otherwise;
+}
+
+bool boolOf(const Component* c, std::string_view name) {
+    bool b = false;
+    return fieldOf(c, name).toBool(b) && b;
+}
+
+// The live object a reference field points at (a component's object, or the object itself).
+SceneObject* objectOf(const Value& v) {
+    Object* target = nullptr;
+    if (v.is<RefValue>()) target = v.as<RefValue>().target;
+    // References read as views of the Object they name; records are views too, never objects.
+    if (v.is<ObjectView>()) {
+        const ObjectView& view = v.as<ObjectView>();
+        if (view.type && !view.type->isRecord()) target = static_cast<Object*>(view.ptr);
+    }
+    if (!target) return nullptr;
+    if (auto* c = dynamic_cast<Component*>(target)) return &c->sceneObject();
+    return dynamic_cast<SceneObject*>(target);
+}
+
+template <class F>
+void eachObject(SceneObject& o, F&& visit) {
+    if (!o.activeInHierarchy()) return;
+    visit(o);
+    for (Transform* c : o.transform().children()) eachObject(c->sceneObject(), visit);
+}
+
+template <class F>
+void eachLiveObject(World& world, F&& visit) {
+    for (SceneObject* r : world.roots()) eachObject(*r, visit);
+}
+
+Component* firstComponentNamed(World& world, std::string_view type) {
+    Component* found = nullptr;
+    eachLiveObject(world, [&](SceneObject& o) {
+        if (!found) found = componentNamed(o, type);
+    });
+    return found;
+}
+
+glm::vec3 flat(glm::vec3 v) { return {v.x, 0, v.z}; }
+
+}  // namespace
+
+// --- fingers -----------------------------------------------------------------------------
+
+glm::vec2 AutoplayBot::anchor() const {
+    // Low in the middle of the screen, where a thumb rests on a phone held upright.
+    const auto& in = world_.input();
+    return {in.screenWidth() * 0.5f, in.screenHeight() * 0.25f};
+}
+
+void AutoplayBot::release() {
+    if (held_) world_.input().queuePointerUp(finger_);
+    held_ = false;
+}
+
+void AutoplayBot::tap(glm::vec2 screen) {
+    release();
+    finger_ = screen;
+    world_.input().queuePointerDown(screen);
+    held_ = true;
+    mode_ = Mode::Tapping;
+    modeFrames_ = 0;
+}
+
+bool AutoplayBot::pressButton(Component* c) {
+    auto* button = dynamic_cast<Button*>(c);
+    if (!button || !button->sceneObject().activeInHierarchy() || !button->isInteractable())
+        return false;
+    const UiRect* rect = button->component<UiRect>();
+    if (!rect) return false;
+    const Canvas* canvas = rect->canvas();
+    if (!canvas) return false;
+    // The centre of its rectangle, in screen pixels of the overlay canvas.
+    const glm::vec3 mid = canvas->canvasToWorld(rect->canvasRect().center());
+    tap({mid.x, mid.y});
+    return true;
+}
+
+bool AutoplayBot::pressFirstMenuButton() {
+    Component* first = nullptr;
+    eachLiveObject(world_, [&](SceneObject& o) {
+        if (first) return;
+        if (auto* b = o.component<Button>(); b && b->isInteractable()) first = b;
+    });
+    return first && pressButton(first);
+}
+
+float AutoplayBot::cameraYawDegrees() const {
+    Component* cam = firstComponentNamed(world_, "Camera");
+    return cam ? cam->sceneObject().transform().localEulerAngles().y : 0.f;
+}
+
+void AutoplayBot::steer(glm::vec3 from, glm::vec3 to) {
+    glm::vec3 d = flat(to - from);
+    if (wanderFrames_ > 0) {
+        --wanderFrames_;
+        d = {std::sin(glm::radians(wanderAngle_)), 0, std::cos(glm::radians(wanderAngle_))};
+    }
+    if (glm::length(d) < 1e-4f) {
+        release();
+        return;
+    }
+    // The hero turns the stick by the camera's yaw; undo it so "up" on the screen goes where
+    // the camera looks.
+    const float yaw = glm::radians(-cameraYawDegrees());
+    const glm::vec3 n = glm::normalize(d);
+    const glm::vec2 stick{n.x * std::cos(yaw) + n.z * std::sin(yaw),
+                          -n.x * std::sin(yaw) + n.z * std::cos(yaw)};
+    if (!held_ || mode_ != Mode::Steering) {
+        release();
+        finger_ = anchor();
+        world_.input().queuePointerDown(finger_);
+        held_ = true;
+        mode_ = Mode::Steering;
+        modeFrames_ = 0;
+        return;
+    }
+    world_.input().queuePointerMove(anchor() + stick * stickPixels);
+}
+
+void AutoplayBot::beginAttack() {
+    tap(anchor());
+    mode_ = Mode::Charging;
+    ++counts_.attacks;
+}
+
+// --- one look at the world ---------------------------------------------------------------
+
+bool AutoplayBot::step() {
+    ++counts_.frames;
+    ++modeFrames_;
+    if (cooldown_ > 0) --cooldown_;
+    SceneLoading& scenes = world_.scenes();
+    if (scenes.activeName() != scene_) {
+        scene_ = scenes.activeName();
+        ++counts_.scenes;
+        release();
+        mode_ = Mode::Idle;
+        cooldown_ = 20;
+    }
+    if (scenes.isLoading()) {
+        release();
+        return true;
+    }
+    // A tap or a charged attack ends with its release.
+    if (mode_ == Mode::Tapping && modeFrames_ >= 2) {
+        release();
+        mode_ = Mode::Idle;
+        cooldown_ = 6;
+        return true;
+    }
+    if (mode_ == Mode::Charging) {
+        if (modeFrames_ >= chargeFrames) {
+            release();
+            mode_ = Mode::Idle;
+            cooldown_ = 30;  // let the attack play out before the next press
+        }
+        return true;
+    }
+    if (mode_ == Mode::Tapping || cooldown_ > 0) return true;
+
+    // Level-up choice: play stopped, three cards on a panel; the first becomes pressable
+    // once it has faded in.
+    Component* ui = firstComponentNamed(world_, "UIManager");
+    if (ui && world_.clock().timeScale == 0) {
+        if (SceneObject* card = objectOf(fieldOf(ui, "bt1")))
+            if (pressButton(card->component<Button>())) ++counts_.cards;
+        return true;
+    }
+
+    Component* hero = nullptr;
+    if (Component* game = firstComponentNamed(world_, "GameManager"))
+        if (SceneObject* p = objectOf(fieldOf(game, "Player")))
+            hero = componentNamed(*p, "JoyStickDemoCharacterController");
+    if (!hero) {  // a menu: take its first button
+        release();
+        if (pressFirstMenuButton()) ++counts_.menuPresses;
+        cooldown_ = 30;
+        return true;
+    }
+    if (boolOf(hero, "isDie")) {
+        release();
+        if (ui)
+            if (SceneObject* lose = objectOf(fieldOf(ui, "loseButton")))
+                if (pressButton(lose->component<Button>())) {
+                    ++counts_.replays;
+                    cooldown_ = 60;
+                }
+        return true;
+    }
+
+    const glm::vec3 me = hero->sceneObject().transform().position();
+    // The nearest living enemy under "Enemy", and the exit.
+    SceneObject* nearest = nullptr;
+    float best = 1e9f;
+    if (SceneObject* enemies = world_.findByName("Enemy")) {
+        eachObject(*enemies, [&](SceneObject& o) {
+            Component* stats = componentNamed(o, "CharacterState");
+            if (!stats || floatOf(stats, "Hp", 1) <= 0) return;
+            const float d = glm::length(flat(o.transform().position() - me));
+            if (d < best) best = d, nearest = &o;
+        });
+    }
+    if (nearest && best <= attackDistance) {
+        beginAttack();
+        return true;
+    }
+    glm::vec3 goal = me;
+    SceneObject* guideTarget = nullptr;
+    if (Component* guide = firstComponentNamed(world_, "ArrowGuide"); guide && boolOf(guide, "_isOpen"))
+        guideTarget = objectOf(fieldOf(guide, "Target"));
+    if (guideTarget) {
+        goal = guideTarget->transform().position();
+    } else if (nearest) {
+        goal = nearest->transform().position();
+    } else if (Component* exit = firstComponentNamed(world_, "Transpoint")) {
+        goal = exit->sceneObject().transform().position();
+    } else if (Component* last = firstComponentNamed(world_, "TranspointOne")) {
+        goal = last->sceneObject().transform().position();
+    }
+
+    // Walls and gaps: with no progress for a while, wander off at an angle, then try again.
+    if (glm::length(flat(me - lastProgressPos_)) > 0.5f) {
+        lastProgressPos_ = me;
+        noProgressFrames_ = 0;
+    } else if (++noProgressFrames_ > stuckFrames && wanderFrames_ == 0) {
+        noProgressFrames_ = 0;
+        wanderFrames_ = 60;
+        wanderAngle_ = std::fmod(wanderAngle_ + 137.5f, 360.f);
+    }
+    steer(me, goal);
+    return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <string>
+
+namespace plat {
+
+class World;
+class SceneObject;
+class Component;
+
+// A developer tool that plays with pointer input only, as a player's finger would: it holds
+// the joystick towards where the hero should go (the guide arrow's target, else the nearest
+// living enemy, else the exit), presses, holds and releases to attack when an enemy is close,
+// takes the first card of a level-up choice, presses the lose panel's replay button, and
+// the first button of a menu. It reads the game through reflection by the game's own names,
+// so it needs no game header. Call step() after every frame; it queues the next frame's input.
+class AutoplayBot {
+public:
+    // Tuning, in world units and frames of the fixed step.
+    float attackDistance = 2.6f;  // an enemy this close is attacked rather than chased
+    int chargeFrames = 18;        // a press is held this long before the release (sword growth)
+    int stuckFrames = 150;        // no progress for this long while steering: wander a while
+    float stickPixels = 120;      // how far the finger moves from where it went down
+
+    explicit AutoplayBot(World& world) : world_(world) {}
+
+    // Looks at the world after a frame and queues the input of the next one. Always true
+    // (the signature of a headless-loop tool).
+    bool step();
+
+    struct Counts {
+        int64_t frames = 0, attacks = 0, cards = 0, replays = 0, menuPresses = 0, scenes = 0;
+    };
+    const Counts& counts() const { return counts_; }
+
+private:
+    enum class Mode { Idle, Steering, Charging, Tapping };
+
+    void steer(glm::vec3 from, glm::vec3 to);
+    void beginAttack();
+    void tap(glm::vec2 screen);
+    void release();
+    bool pressButton(Component* button);  // a tap on its centre when it can be pressed
+    bool pressFirstMenuButton();
+    float cameraYawDegrees() const;
+    glm::vec2 anchor() const;
+
+    World& world_;
+    Counts counts_;
+    Mode mode_ = Mode::Idle;
+    int modeFrames_ = 0;
+    bool held_ = false;
+    glm::vec2 finger_{0};
+    glm::vec3 lastProgressPos_{0};
+    int noProgressFrames_ = 0;
+    int wanderFrames_ = 0;
+    float wanderAngle_ = 0;
+    int cooldown_ = 0;
+    std::string scene_;
+};
+
+}  // namespace plat

@@ -1,0 +1,713 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/TriggerTracker.h"
+#include "platform/services/Log.h"
+
+namespace plat {
+namespace {
+
+enum class Mode { None, Dynamic, Kinematic, Navigation };
+enum class Rep { None, Own, Child };  // own collision object, or a child of a body's compound
+
+btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat gl(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+// World placement of an object, read from its cached matrix (no walk up the parents).
+struct Pose {
+    glm::vec3 position{0};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1};
+};
+
+Pose poseOf(const Transform& t, const glm::vec3& localOffset) {
+    const glm::mat4& m = t.localToWorld();
+    Pose p;
+    p.scale = {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+    glm::mat3 r(1);
+    for (int i = 0; i < 3; ++i) {
+        if (p.scale[i] > 1e-12f) r[i] = glm::vec3(m[i]) / p.scale[i];
+    }
+    p.rotation = glm::normalize(glm::quat_cast(r));
+    p.position = glm::vec3(m * glm::vec4(localOffset, 1));
+    return p;
+}
+
+btTransform btPose(const Pose& p) { return btTransform(bt(p.rotation), bt(p.position)); }
+
+// What a collider's Bullet representation was built from; a difference means a rebuild.
+struct Built {
+    Collider::Shape shape = Collider::Shape::Box;
+    glm::vec3 dims{0}, center{0}, scale{0};
+    bool trigger = false;
+    int layer = -1;
+    int body = -1;
+    Mode bodyMode = Mode::None;
+    bool operator==(const Built& o) const {
+        // A scale read back from a rotated matrix wobbles in its last bits; only a real
+        // change of scale rebuilds the shape.
+        const glm::vec3 d = glm::abs(scale - o.scale);
+        const float tolerance = 1e-4f * std::max({1.f, std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        return shape == o.shape && dims == o.dims && center == o.center && trigger == o.trigger &&
+               layer == o.layer && body == o.body && bodyMode == o.bodyMode &&
+               d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+    }
+};
+
+struct ColliderEntry {
+    Collider* collider = nullptr;  // null: free slot
+    int body = -1;                 // owning body slot
+    uint32_t ownerGeneration = 0;
+    Transform* parentSeen = nullptr;
+    Rep rep = Rep::None;
+    Built built;
+    bool reportedBad = false;
+    btCollisionObject* object = nullptr;  // Rep::Own
+    btCollisionShape* shape = nullptr;    // Rep::Own; children's shapes belong to the body
+    uint32_t pushedVersion = ~0u;
+    glm::vec3 scale{1};  // world scale when last pushed
+};
+
+struct BodyEntry {
+    RigidBody* body = nullptr;  // null: free slot
+    Mode mode = Mode::None;
+    bool dirty = true;
+    Ref<NavAgent> agent;
+    btRigidBody* rigid = nullptr;
+    btCompoundShape* compound = nullptr;
+    btCollisionShape* pointShape = nullptr;
+    std::vector<int> children;  // collider slots by compound child index (-1: since removed)
+    std::vector<btCollisionShape*> childShapes;
+    uint32_t pushedVersion = ~0u;
+    int appliedConstraints = -1;
+    float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;
+    bool appliedGravity = false;
+};
+
+// Pairs are considered only when the collision matrix allows them, one side is a trigger or a
+// Bullet dynamic body, and the two are not parts of one body or one static object.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
+        if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
+        auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
+        if (a->getUserPointer() == b->getUserPointer()) return false;
+        auto active = [](const btCollisionObject* o) {
+            return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) ||
+                   !o->isStaticOrKinematicObject();
+        };
+        return active(a) || active(b);
+    }
+};
+
+}  // namespace
+
+struct PhysicsSystem::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    std::vector<ColliderEntry> colliders;
+    std::vector<int> freeColliders;
+    std::vector<BodyEntry> bodies;
+    std::vector<int> freeBodies;
+    uint32_t ownerGeneration = 1;  // bumped when a body comes or goes
+    uint32_t nextSerial = 1;
+    std::array<int, 32> layerMasks;
+    TriggerTracker triggers;
+    bool structureDirty = true;  // something was added since the last sync
+
+    Impl() {
+        layerMasks.fill(-1);
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Static colliders are moved rarely; their boxes are refreshed when they move.
+        world.setForceUpdateAllAabbs(false);
+    }
+
+    ~Impl() {
+        for (auto& e : colliders) dropCollider(e);
+        for (auto& b : bodies) dropRigid(b);
+    }
+
+    static int groupOf(int layer) { return layer >= 0 && layer < 32 ? int(1u << layer) : 1; }
+    int maskOf(int layer) const { return layer >= 0 && layer < 32 ? layerMasks[layer] : -1; }
+
+    // --- ownership ---------------------------------------------------------------------
+    int resolveOwner(const Collider& c) const {
+        for (const SceneObject* o = &c.sceneObject(); o; o = o->parent()) {
+            if (auto* rb = o->component<RigidBody>(); rb && rb->slot_ >= 0) return rb->slot_;
+        }
+        return -1;
+    }
+
+    Mode modeOf(BodyEntry& b) {
+        if (!b.agent) b.agent = b.body->component<NavAgent>();
+        if (b.agent && b.agent->isActiveAndEnabled()) return Mode::Navigation;
+        return b.body->isKinematic ? Mode::Kinematic : Mode::Dynamic;
+    }
+
+    SceneObject* bodyObjectOf(const ColliderEntry& e) const {
+        if (e.body < 0) return nullptr;
+        SceneObject* o = &bodies[e.body].body->sceneObject();
+        return o == &e.collider->sceneObject() ? nullptr : o;
+    }
+
+    // --- teardown ----------------------------------------------------------------------
+    // Bullet bodies at rest do not notice the ground going away or moving under them.
+    void wakeBodiesTouching(const btCollisionObject& o) {
+        if (o.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return;
+        btVector3 min, max;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
+        const btVector3 slack(0.05f, 0.05f, 0.05f);
+        min -= slack;
+        max += slack;
+        for (BodyEntry& b : bodies) {
+            if (!b.rigid || b.rigid->isActive()) continue;
+            btVector3 bmin, bmax;
+            b.rigid->getAabb(bmin, bmax);
+            if (TestAabbAgainstAabb2(min, max, bmin, bmax)) b.rigid->activate(true);
+        }
+    }
+
+    void dropCollider(ColliderEntry& e) {
+        if (e.object) {
+            wakeBodiesTouching(*e.object);
+            world.removeCollisionObject(e.object);
+            delete e.object;
+            e.object = nullptr;
+        }
+        delete e.shape;
+        e.shape = nullptr;
+        e.rep = Rep::None;
+        e.pushedVersion = ~0u;
+    }
+
+    void dropRigid(BodyEntry& b) {
+        if (!b.rigid) return;
+        world.removeRigidBody(b.rigid);
+        delete b.rigid;
+        b.rigid = nullptr;
+        delete b.compound;
+        b.compound = nullptr;
+        delete b.pointShape;
+        b.pointShape = nullptr;
+        for (btCollisionShape* shape : b.childShapes) delete shape;
+        b.childShapes.clear();
+        for (int slot : b.children) {
+            if (slot >= 0 && colliders[slot].rep == Rep::Child) colliders[slot].rep = Rep::None;
+        }
+        b.children.clear();
+    }
+
+    // --- building ----------------------------------------------------------------------
+    Built wanted(const ColliderEntry& e) const {
+        Built w;
+        const Collider& c = *e.collider;
+        w.shape = c.shape();
+        w.dims = c.dimensions();
+        w.center = c.center;
+        w.scale = e.scale;
+        w.trigger = c.isTrigger;
+        w.layer = c.sceneObject().layer;
+        w.body = e.body;
+        w.bodyMode = e.body >= 0 ? bodies[e.body].mode : Mode::None;
+        return w;
+    }
+
+    static Rep repFor(const Built& w) {
+        return w.bodyMode == Mode::Dynamic && !w.trigger ? Rep::Child : Rep::Own;
+    }
+
+    btCollisionShape* makeShape(ColliderEntry& e) {
+        std::string problem;
+        btCollisionShape* s = ColliderShape::make(*e.collider, e.scale, problem);
+        if (!s && !e.reportedBad) {
+            e.reportedBad = true;
+            Log::warn(e.collider->sceneObject().name + ": " + problem);
+        }
+        if (s) e.reportedBad = false;
+        return s;
+    }
+
+    void buildOwn(int slot, ColliderEntry& e) {
+        e.shape = makeShape(e);
+        e.rep = Rep::Own;
+        if (!e.shape) return;
+        Mode m = e.built.bodyMode;
+        // Solid colliders of kinematic and navigation-driven bodies are kinematic Bullet
+        // bodies: Bullet reads their speed from how far game code moved them, so they push
+        // debris instead of sinking into it.
+        const bool solidMover = m != Mode::None && !e.built.trigger;
+        btCollisionObject* o;
+        if (solidMover) {
+            o = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, e.shape));
+        } else {
+            o = new btCollisionObject();
+            o->setCollisionShape(e.shape);
+        }
+        int flags = 0;
+        flags |= (m == Mode::None) ? btCollisionObject::CF_STATIC_OBJECT
+                                   : btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (e.built.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o->setCollisionFlags(flags);
+        // Triggers and moving volumes must stay awake, or their pairs stop being tested.
+        if (m != Mode::None || e.built.trigger) o->forceActivationState(DISABLE_DEACTIVATION);
+        o->setUserIndex(slot);
+        o->setUserIndex2(e.body);
+        SceneObject* owner = e.body >= 0 ? &bodies[e.body].body->sceneObject() : &e.collider->sceneObject();
+        o->setUserPointer(owner);
+        const btTransform placed = btPose(poseOf(e.collider->transform(), e.collider->center));
+        o->setWorldTransform(placed);
+        o->setInterpolationWorldTransform(placed);
+        e.object = o;
+        e.pushedVersion = e.collider->transform().version();
+        if (solidMover) world.addRigidBody(static_cast<btRigidBody*>(o), groupOf(e.built.layer), maskOf(e.built.layer));
+        else world.addCollisionObject(o, groupOf(e.built.layer), maskOf(e.built.layer));
+    }
+
+    void buildRigid(int slot, BodyEntry& b) {
+        RigidBody& rb = *b.body;
+        Transform& t = rb.transform();
+        Pose bodyPose = poseOf(t, glm::vec3(0));
+        glm::quat inv = glm::inverse(bodyPose.rotation);
+        b.compound = new btCompoundShape(true);
+        for (int i = 0; i < int(colliders.size()); ++i) {
+            ColliderEntry& e = colliders[i];
+            if (!e.collider || e.body != slot || repFor(e.built) != Rep::Child || e.rep == Rep::Own) continue;
+            e.rep = Rep::Child;
+            btCollisionShape* childShape = makeShape(e);
+            if (!childShape) continue;
+            Pose cp = poseOf(e.collider->transform(), e.collider->center);
+            btTransform local(bt(inv * cp.rotation), bt(inv * (cp.position - bodyPose.position)));
+            b.compound->addChildShape(local, childShape);
+            b.childShapes.push_back(childShape);
+            b.children.push_back(i);
+        }
+        btCollisionShape* shape = b.compound;
+        int group = groupOf(rb.sceneObject().layer), mask = maskOf(rb.sceneObject().layer);
+        if (b.children.empty()) {
+            // No solid collider: a point mass that moves but touches nothing.
+            b.pointShape = new btSphereShape(0.01f);
+            shape = b.pointShape;
+            group = 0;
+            mask = 0;
+        }
+        float mass = rb.mass;
+        if (!(mass > 0)) {
+            Log::warn(rb.sceneObject().name + ": RigidBody mass must be above 0; using 1");
+            mass = 1;
+        }
+        btVector3 inertia(0, 0, 0);
+        shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform = btPose(bodyPose);
+        b.rigid = new btRigidBody(info);
+        b.rigid->setUserIndex(-1);
+        b.rigid->setUserIndex2(slot);
+        b.rigid->setUserPointer(&rb.sceneObject());
+        b.rigid->setFlags(b.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        world.addRigidBody(b.rigid, group, mask);
+        b.appliedMass = rb.mass;
+        b.appliedConstraints = -1;
+        b.appliedDrag = b.appliedAngularDrag = -1;
+        applySettings(b);
+        b.rigid->setLinearVelocity(bt(rb.velocity_));
+        b.rigid->setAngularVelocity(bt(rb.angularVelocity_));
+        b.pushedVersion = t.version();
+        b.dirty = false;
+    }
+
+    void applySettings(BodyEntry& b) {
+        RigidBody& rb = *b.body;
+        btRigidBody& r = *b.rigid;
+        if (rb.constraints != b.appliedConstraints) {
+            int c = rb.constraints;
+            r.setLinearFactor(btVector3(c & 2 ? 0 : 1, c & 4 ? 0 : 1, c & 8 ? 0 : 1));
+            r.setAngularFactor(btVector3(c & 16 ? 0 : 1, c & 32 ? 0 : 1, c & 64 ? 0 : 1));
+            // Factors only filter what Bullet adds; the speed a body already has on a newly
+            // frozen axis would carry it on.
+            r.setLinearVelocity(r.getLinearVelocity() * r.getLinearFactor());
+            r.setAngularVelocity(r.getAngularVelocity() * r.getAngularFactor());
+            rb.velocity_ = rb.unfrozen(rb.velocity_);
+            b.appliedConstraints = c;
+        }
+        if (rb.drag != b.appliedDrag || rb.angularDrag != b.appliedAngularDrag) {
+            // Bullet damps by (1 - d) per second; drag is a rate: d = 1 - e^-drag.
+            r.setDamping(1 - std::exp(-std::max(0.f, rb.drag)), 1 - std::exp(-std::max(0.f, rb.angularDrag)));
+            b.appliedDrag = rb.drag;
+            b.appliedAngularDrag = rb.angularDrag;
+        }
+        r.setGravity(rb.useGravity ? bt(owner->gravity_) : btVector3(0, 0, 0));
+    }
+
+    PhysicsSystem* owner = nullptr;
+
+    // --- the step's phases -------------------------------------------------------------
+    void syncBodies() {
+        for (int i = 0; i < int(bodies.size()); ++i) {
+            BodyEntry& b = bodies[i];
+            if (!b.body) continue;
+            Mode m = modeOf(b);
+            if (m != b.mode) {
+                dropRigid(b);
+                // Leaving Bullet: the velocity it had carries on.
+                b.mode = m;
+                b.dirty = true;
+            }
+            if (b.mode == Mode::Dynamic && b.rigid && b.body->mass != b.appliedMass) b.dirty = true;
+        }
+    }
+
+    void syncColliders() {
+        for (int i = 0; i < int(colliders.size()); ++i) {
+            ColliderEntry& e = colliders[i];
+            if (!e.collider) continue;
+            Collider& c = *e.collider;
+            Transform& t = c.transform();
+            Transform* parent = t.parent();
+            if (e.ownerGeneration != ownerGeneration || e.parentSeen != parent) {
+                const bool first = e.ownerGeneration == 0;
+                e.ownerGeneration = ownerGeneration;
+                e.parentSeen = parent;
+                const int body = resolveOwner(c);
+                if (!first && body != e.body) {
+                    // Another body's object hears this collider from now on: its overlaps
+                    // end and begin again, so every listener sees an enter before a stay.
+                    triggers.removeCollider(c, c.serial_);
+                    c.serial_ = nextSerial++;
+                }
+                e.body = body;
+            }
+            const bool moved = t.version() != e.pushedVersion;
+            Pose pose;
+            if (moved) {
+                pose = poseOf(t, c.center);
+                e.scale = pose.scale;
+            }
+            Built w = wanted(e);
+            if (!(w == e.built) || e.rep == Rep::None) {
+                if (e.rep == Rep::Child || repFor(w) == Rep::Child) {
+                    if (e.built.body >= 0 && bodies[e.built.body].body) bodies[e.built.body].dirty = true;
+                    if (w.body >= 0) bodies[w.body].dirty = true;
+                }
+                if (e.rep == Rep::Own) dropCollider(e);
+                e.built = w;
+                if (repFor(w) == Rep::Own) buildOwn(i, e);
+                continue;
+            }
+            if (e.rep == Rep::Own && e.object && moved) {
+                if (e.built.bodyMode == Mode::None) wakeBodiesTouching(*e.object);
+                const btTransform placed = btPose(pose);
+                e.object->setWorldTransform(placed);
+                // A jump of more than a unit in one step is a teleport, not a motion that
+                // should hit what lies between.
+                if ((placed.getOrigin() - e.object->getInterpolationWorldTransform().getOrigin()).length2() > 1)
+                    e.object->setInterpolationWorldTransform(placed);
+                world.updateSingleAabb(e.object);
+                if (e.built.bodyMode == Mode::None) wakeBodiesTouching(*e.object);
+                e.pushedVersion = t.version();
+            }
+        }
+        for (int i = 0; i < int(bodies.size()); ++i) {
+            BodyEntry& b = bodies[i];
+            if (!b.body || b.mode != Mode::Dynamic) continue;
+            if (b.dirty) {
+                dropRigid(b);
+                buildRigid(i, b);
+                continue;
+            }
+            applySettings(b);
+            Transform& t = b.body->transform();
+            if (t.version() != b.pushedVersion) {
+                // Moved by game code: teleport.
+                btTransform x = btPose(poseOf(t, glm::vec3(0)));
+                b.rigid->setWorldTransform(x);
+                b.rigid->setInterpolationWorldTransform(x);
+                b.rigid->activate(true);
+                world.updateSingleAabb(b.rigid);
+                b.pushedVersion = t.version();
+            }
+        }
+    }
+
+    void moveNavigationBodies(float dt) {
+        for (BodyEntry& b : bodies) {
+            if (!b.body || b.mode != Mode::Navigation) continue;
+            RigidBody& rb = *b.body;
+            glm::vec3 v = rb.unfrozen(rb.velocity_);
+            v *= std::exp(-std::max(0.f, rb.drag) * dt);  // as Bullet damps its own bodies
+            v.y = 0;  // the mesh holds the body up
+            rb.velocity_ = v;
+            if (glm::dot(v, v) > 1e-10f) b.agent->move(v * dt);
+        }
+    }
+
+    void writeBack() {
+        for (BodyEntry& b : bodies) {
+            if (!b.body || !b.rigid || !b.rigid->isActive()) continue;
+            const btTransform& x = b.rigid->getWorldTransform();
+            Transform& t = b.body->transform();
+            t.setPosition(gl(x.getOrigin()));
+            t.setRotation(gl(x.getRotation()));
+            b.pushedVersion = t.version();
+            b.body->velocity_ = gl(b.rigid->getLinearVelocity());
+            b.body->angularVelocity_ = gl(b.rigid->getAngularVelocity());
+        }
+    }
+
+    Collider* colliderOf(const btCollisionObject* o, int childIndex, TriggerTracker::Side& side) {
+        int slot = o->getUserIndex();
+        if (slot < 0) {
+            const BodyEntry& b = bodies[o->getUserIndex2()];
+            if (childIndex < 0 || childIndex >= int(b.children.size())) childIndex = 0;
+            if (b.children.empty()) return nullptr;
+            slot = b.children[childIndex];
+            if (slot < 0) return nullptr;
+        }
+        const ColliderEntry& e = colliders[slot];
+        side.collider = e.collider;
+        side.bodyObject = bodyObjectOf(e);
+        return e.collider;
+    }
+
+    void collectTriggers() {
+        triggers.beginStep();
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            const int noResponse = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            if (!(a->getCollisionFlags() & noResponse) && !(b->getCollisionFlags() & noResponse)) continue;
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                const btManifoldPoint& pt = m->getContactPoint(k);
+                if (pt.getDistance() > 1e-4f) continue;
+                TriggerTracker::Side sa, sb;
+                if (colliderOf(a, pt.m_index0, sa) && colliderOf(b, pt.m_index1, sb)) triggers.add(sa, sb);
+                break;
+            }
+        }
+        triggers.endStep();
+    }
+};
+
+PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
+    impl_->owner = this;
+    impl_->world.setGravity(bt(gravity_));
+}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+void PhysicsSystem::physicsStep(float dt) {
+    Impl& s = *impl_;
+    s.syncBodies();
+    s.moveNavigationBodies(dt);
+    s.syncColliders();
+    s.world.stepSimulation(dt, 0);
+    s.writeBack();
+    s.collectTriggers();
+}
+
+// --- registration ------------------------------------------------------------------------
+
+void PhysicsSystem::addCollider(Collider& c) {
+    Impl& s = *impl_;
+    if (c.slot_ >= 0) return;
+    int slot;
+    if (!s.freeColliders.empty()) {
+        slot = s.freeColliders.back();
+        s.freeColliders.pop_back();
+    } else {
+        slot = int(s.colliders.size());
+        s.colliders.emplace_back();
+    }
+    ColliderEntry& e = s.colliders[slot];
+    e = ColliderEntry{};
+    e.collider = &c;
+    e.ownerGeneration = 0;  // resolve on the next sync
+    c.slot_ = slot;
+    c.serial_ = s.nextSerial++;
+}
+
+void PhysicsSystem::removeCollider(Collider& c) {
+    Impl& s = *impl_;
+    if (c.slot_ < 0) return;
+    ColliderEntry& e = s.colliders[c.slot_];
+    if (e.rep == Rep::Child && e.body >= 0 && s.bodies[e.body].body) s.bodies[e.body].dirty = true;
+    if (e.rep == Rep::Own) s.dropCollider(e);
+    // A child shape stays in its body's compound until the body is rebuilt next step.
+    if (e.rep == Rep::Child) {
+        auto& kids = s.bodies[e.body].children;
+        std::replace(kids.begin(), kids.end(), c.slot_, -1);
+    }
+    e = ColliderEntry{};
+    s.freeColliders.push_back(c.slot_);
+    c.slot_ = -1;
+    uint32_t serial = c.serial_;
+    c.serial_ = 0;
+    s.triggers.removeCollider(c, serial);
+}
+
+void PhysicsSystem::addBody(RigidBody& b) {
+    Impl& s = *impl_;
+    if (b.slot_ >= 0) return;
+    int slot;
+    if (!s.freeBodies.empty()) {
+        slot = s.freeBodies.back();
+        s.freeBodies.pop_back();
+    } else {
+        slot = int(s.bodies.size());
+        s.bodies.emplace_back();
+    }
+    s.bodies[slot] = BodyEntry{};
+    s.bodies[slot].body = &b;
+    b.slot_ = slot;
+    ++s.ownerGeneration;
+}
+
+void PhysicsSystem::removeBody(RigidBody& b) {
+    Impl& s = *impl_;
+    if (b.slot_ < 0) return;
+    BodyEntry& e = s.bodies[b.slot_];
+    s.dropRigid(e);
+    e = BodyEntry{};
+    s.freeBodies.push_back(b.slot_);
+    b.slot_ = -1;
+    ++s.ownerGeneration;
+}
+
+RigidBody* PhysicsSystem::ownerBody(const Collider& c) const {
+    const Impl& s = *impl_;
+    int slot = s.resolveOwner(c);
+    return slot >= 0 ? s.bodies[slot].body : nullptr;
+}
+
+void PhysicsSystem::velocityChanged(RigidBody& b) {
+    if (b.slot_ < 0) return;
+    BodyEntry& e = impl_->bodies[b.slot_];
+    if (!e.rigid) return;
+    e.rigid->setLinearVelocity(bt(b.velocity_));
+    e.rigid->activate(true);
+}
+
+bool PhysicsSystem::isSleeping(const RigidBody& b) const {
+    if (b.slot_ < 0) return false;
+    const BodyEntry& e = impl_->bodies[b.slot_];
+    return e.rigid && !e.rigid->isActive();
+}
+
+void PhysicsSystem::wakeUp(RigidBody& b) {
+    if (b.slot_ < 0) return;
+    if (btRigidBody* r = impl_->bodies[b.slot_].rigid) r->activate(true);
+}
+
+int PhysicsSystem::colliderCount() const {
+    return int(impl_->colliders.size() - impl_->freeColliders.size());
+}
+
+int PhysicsSystem::overlapCount() const { return int(impl_->triggers.overlapCount()); }
+
+// --- settings ----------------------------------------------------------------------------
+
+void PhysicsSystem::setLayerCollision(int a, int b, bool collide) {
+    Impl& s = *impl_;
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+    auto set = [&](int row, int col) {
+        if (collide) s.layerMasks[row] |= int(1u << col);
+        else s.layerMasks[row] &= ~int(1u << col);
+    };
+    set(a, b);
+    set(b, a);
+    // Existing objects take their new masks when rebuilt.
+    for (auto& e : s.colliders) {
+        if (e.collider && e.rep == Rep::Own) s.dropCollider(e);
+    }
+    for (auto& body : s.bodies) {
+        if (body.body) body.dirty = true;
+    }
+}
+
+bool PhysicsSystem::layersCollide(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+    return (impl_->layerMasks[a] >> b) & 1;
+}
+
+void PhysicsSystem::setGravity(const glm::vec3& g) {
+    gravity_ = g;
+    impl_->world.setGravity(bt(g));
+    for (auto& b : impl_->bodies) {
+        if (b.rigid) impl_->applySettings(b);
+    }
+}
+
+// --- ray casts ---------------------------------------------------------------------------
+
+namespace {
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, int mask, bool triggers)
+        : ClosestRayResultCallback(from, to), hitTriggers(triggers) {
+        m_collisionFilterMask = mask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        // The matrix is for pairs of colliders; a ray looks at the layer mask alone.
+        if (!(proxy->m_collisionFilterGroup & m_collisionFilterMask)) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!hitTriggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+        return true;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    bool hitTriggers;
+    int childIndex = -1;
+};
+}  // namespace
+
+bool PhysicsSystem::raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
+                            int layerMask, RaycastHit& hit, bool hitTriggers) {
+    Impl& s = *impl_;
+    float dirLength = glm::length(direction);
+    if (!(dirLength > 1e-12f) || !(length > 0) || layerMask == 0) return false;
+    // Colliders enabled or moved since the last step are seen at once.
+    s.syncBodies();
+    s.syncColliders();
+    const float maxLength = 1e6f;
+    float reach = std::min(length, maxLength);
+    glm::vec3 dir = direction / dirLength;
+    btVector3 from = bt(origin), to = bt(origin + dir * reach);
+    RayCallback cb(from, to, layerMask, hitTriggers);
+    s.world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    TriggerTracker::Side side;
+    Collider* c = s.colliderOf(cb.m_collisionObject, cb.childIndex, side);
+    if (!c) return false;
+    hit.point = gl(cb.m_hitPointWorld);
+    hit.normal = glm::normalize(gl(cb.m_hitNormalWorld));
+    hit.distance = cb.m_closestHitFraction * reach;
+    hit.collider = c;
+    return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,48 @@
+#include "platform/render/FrameCapture.h"
+
+#include <stb/stb_image_write.h>
+
+#include <epoxy/gl.h>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/services/Log.h"
+#include "platform/services/ScreenCapture.h"
+
+namespace plat {
+
+bool FrameCapture::readPixels(int width, int height, std::vector<uint8_t>& rgb) {
+    if (width <= 0 || height <= 0) return false;
+    rgb.resize(size_t(width) * height * 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool FrameCapture::writePng(const std::string& path, int width, int height) {
+    std::vector<uint8_t> rgb;
+    if (!readPixels(width, height, rgb)) {
+        Log::error("render: cannot read the frame back for " + path);
+        return false;
+    }
+    const std::string partial = path + ".part";
+    stbi_flip_vertically_on_write(1);  // GL rows run bottom to top, PNG rows top to bottom
+    const bool written = stbi_write_png(partial.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+    std::error_code ec;
+    if (written) std::filesystem::rename(partial, path, ec);
+    if (!written || ec) {
+        std::filesystem::remove(partial, ec);
+        Log::error("render: cannot write the screenshot " + path + "; check that its folder exists and is writable");
+        return false;
+    }
+    return true;
+}
+
+void FrameCapture::installWriter(const int* width, const int* height) {
+    ScreenCapture::setWriter([width, height](const std::string& path) { return writePng(path, *width, *height); });
+}
+
+void FrameCapture::uninstallWriter() { ScreenCapture::setWriter({}); }
+
+}  // namespace plat

@@ -1,0 +1,104 @@
+#include "platform/render/QuadBatch.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace plat {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = uMatrix * vec4(aPos, 1.0);
+})";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+out vec4 outColour;
+void main() {
+    outColour = vColour * texture(uTexture, vUv);
+    if (outColour.a <= 0.0) discard;
+})";
+
+}  // namespace
+
+bool QuadBatch::init() {
+    program_ = GlProgram("quads", kVertex, kFragment);
+    if (!program_.valid()) return false;
+    uMatrix_ = program_.uniform("uMatrix");
+    program_.use();
+    glUniform1i(program_.uniform("uTexture"), 0);
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, colour)));
+    glBindVertexArray(0);
+    vertices_.reserve(6 * 1024);
+    return true;
+}
+
+QuadBatch::~QuadBatch() {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void QuadBatch::begin(const glm::mat4& toClip) {
+    toClip_ = toClip;
+    vertices_.clear();
+    runs_.clear();
+}
+
+void QuadBatch::push(unsigned texture, const Vertex& v) {
+    if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, vertices_.size(), 0});
+    vertices_.push_back(v);
+    ++runs_.back().count;
+}
+
+void QuadBatch::triangle(unsigned texture, const Vertex& a, const Vertex& b, const Vertex& c) {
+    push(texture, a);
+    push(texture, b);
+    push(texture, c);
+}
+
+void QuadBatch::quad(unsigned texture, const Vertex& ll, const Vertex& lr, const Vertex& ur, const Vertex& ul) {
+    triangle(texture, ll, lr, ur);
+    triangle(texture, ll, ur, ul);
+}
+
+void QuadBatch::end() {
+    if (vertices_.empty() || !program_.valid()) return;
+    program_.use();
+    glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(toClip_));
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto bytes = GLsizeiptr(vertices_.size() * sizeof(Vertex));
+    if (vertices_.size() > capacity_) {
+        capacity_ = vertices_.capacity();
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+    glActiveTexture(GL_TEXTURE0);
+    for (const Run& r : runs_) {
+        glBindTexture(GL_TEXTURE_2D, r.texture);
+        glDrawArrays(GL_TRIANGLES, GLint(r.first), GLsizei(r.count));
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace plat

@@ -1,0 +1,51 @@
+#pragma once
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+#include "platform/render/GlProgram.h"
+
+namespace plat {
+
+// Textured, tinted triangles gathered in drawing order and drawn with one matrix: the UI
+// (overlay in screen pixels, world-space canvases in world units) and particle billboards.
+// Consecutive triangles of one texture go out in one draw call. The buffers keep their
+// capacity between frames, so a steady frame allocates nothing.
+class QuadBatch {
+public:
+    struct Vertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 colour;  // straight alpha
+    };
+
+    bool init();  // needs a current GL context; false when the shader fails
+    ~QuadBatch();
+
+    void begin(const glm::mat4& toClip);
+    void triangle(unsigned texture, const Vertex& a, const Vertex& b, const Vertex& c);
+    // Corners in order lower-left, lower-right, upper-right, upper-left.
+    void quad(unsigned texture, const Vertex& ll, const Vertex& lr, const Vertex& ur, const Vertex& ul);
+    // Draws what was gathered since begin() with the current blend and depth state.
+    void end();
+    size_t vertexCount() const { return vertices_.size(); }
+
+private:
+    struct Run {
+        unsigned texture;
+        size_t first, count;
+    };
+    void push(unsigned texture, const Vertex& v);
+
+    GlProgram program_;
+    int uMatrix_ = -1;
+    unsigned vao_ = 0, vbo_ = 0;
+    size_t capacity_ = 0;  // vertices the GL buffer holds
+    glm::mat4 toClip_{1};
+    std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
+};
+
+}  // namespace plat

@@ -1,0 +1,278 @@
+#include "platform/render/Renderer.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSource.h"
+#include "platform/render/RenderScene.h"
+#include "platform/render/Shape.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
+
+namespace plat {
+namespace {
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormal;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vLightPos;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vNormal = uNormal * aNormal;
+    vWorld = world.xyz;
+    vLightPos = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+})";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vLightPos;
+uniform vec3 uEye;
+uniform vec4 uColour;
+uniform vec3 uEmissive;
+uniform vec3 uLightDir;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+out vec4 outColour;
+float lit(float facing) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.z >= 1.0) return 1.0;
+    // Slope-scaled bias against acne on surfaces that face away from the light.
+    float bias = mix(0.004, 0.0008, facing);
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float sum = 0.0;
+    for (int y = -1; y <= 1; y += 2)
+        for (int x = -1; x <= 1; x += 2)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel * 0.75, p.z - bias));
+    return sum * 0.25;
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    // Flat meshes (plane, quad) are seen from both sides: light the side towards the eye.
+    if (dot(n, uEye - vWorld) < 0.0) n = -n;
+    float facing = max(dot(n, -uLightDir), 0.0);
+    vec3 light = uAmbient + uLightColour * facing * lit(facing);
+    outColour = vec4(uColour.rgb * light + uEmissive, uColour.a);
+})";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); })";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {})";
+
+const Camera* mainCamera(const RenderScene* scene) { return scene ? scene->mainCamera() : nullptr; }
+
+}  // namespace
+
+bool Renderer::init() {
+    lit_ = GlProgram("lit", kLitVertex, kLitFragment);
+    depth_ = GlProgram("shadow depth", kDepthVertex, kDepthFragment);
+    if (!lit_.valid() || !depth_.valid() || !batch_.init() || !painter_.init()) {
+        Log::error("render: the renderer cannot start; nothing is drawn");
+        return false;
+    }
+    u_ = {lit_.uniform("uModel"),    lit_.uniform("uNormal"),   lit_.uniform("uViewProj"),
+          lit_.uniform("uLightViewProj"), lit_.uniform("uColour"), lit_.uniform("uEmissive"),
+          lit_.uniform("uLightDir"), lit_.uniform("uLightColour"), lit_.uniform("uAmbient"),
+          lit_.uniform("uShadows"), lit_.uniform("uEye")};
+    lit_.use();
+    glUniform1i(lit_.uniform("uShadowMap"), 1);
+    depthModel_ = depth_.uniform("uModel");
+    depthViewProj_ = depth_.uniform("uViewProj");
+    for (int i = 0; i < 7; ++i) meshes_[i] = GpuMesh(MeshData::build(static_cast<MeshType>(i)));
+    shadowsWork_ = shadowMap_.init();
+    translucent_.reserve(64);
+    ready_ = true;
+    return true;
+}
+
+Renderer::Lighting Renderer::lighting(World& world, const Camera* camera) {
+    Lighting l;
+    const RenderScene* scene = world.findSystem<RenderScene>();
+    const Light* light = nullptr;
+    if (scene) {
+        scene->forEachLight([&](const Light& x) {
+            if (!light) light = &x;
+        });
+    }
+    if (!light) return l;  // unlit: every shape shows its own colour
+    l.direction = light->transform().forward();
+    l.colour = glm::vec3(light->color) * std::max(light->intensity, 0.f);
+    l.ambient = glm::vec3(light->ambient);
+    l.shadows = shadowsWork_ && light->shadows;
+    if (l.shadows) {
+        const float coverage = std::max(light->shadowDistance, 0.1f);
+        glm::vec3 focus(0);
+        if (camera) focus = camera->transform().position() + camera->transform().forward() * (coverage * 0.5f);
+        l.lightViewProj = ShadowMap::lightViewProjection(l.direction, focus, coverage);
+    }
+    return l;
+}
+
+void Renderer::draw(World& world, int width, int height) {
+    stats_ = {};
+    if (!ready_ || width <= 0 || height <= 0) return;
+    const RenderScene* scene = world.findSystem<RenderScene>();
+    const Camera* camera = mainCamera(scene);
+    const Lighting l = lighting(world, camera);
+
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    if (camera && l.shadows) shadowPass(world, l);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0, 0, 0, 1);
+    glClearColor(clear.x, clear.y, clear.z, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (camera) {
+        const glm::mat4 viewProj = camera->projectionMatrix(float(width) / float(height)) * camera->viewMatrix();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        shapePass(world, *camera, viewProj, l);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        particlePass(world, *camera, viewProj);
+        worldCanvasPass(world, viewProj);
+        glDepthMask(GL_TRUE);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    overlayPass(world, width, height);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void Renderer::shadowPass(World& world, const Lighting& l) {
+    shadowMap_.begin();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    // Pushes the casters' depth back a little: with the bias in the lookup, no acne.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    depth_.use();
+    glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(l.lightViewProj));
+    world.system<RenderScene>().forEachShape([&](const Shape& s) {
+        if (!s.castShadows || s.color.w < 1) return;
+        const glm::mat4 model = s.modelMatrix();
+        glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(model));
+        meshes_[static_cast<int>(s.mesh)].draw();
+    });
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::drawShape(const Shape& s, const glm::mat4& viewProj) {
+    const glm::mat4 model = s.modelMatrix();
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(u_.normal, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4fv(u_.colour, 1, glm::value_ptr(s.color));
+    glUniform3fv(u_.emissive, 1, glm::value_ptr(glm::vec3(s.emissive)));
+    meshes_[static_cast<int>(s.mesh)].draw();
+    ++stats_.shapes;
+}
+
+void Renderer::shapePass(World& world, const Camera& camera, const glm::mat4& viewProj, const Lighting& l) {
+    lit_.use();
+    glUniform3fv(u_.eye, 1, glm::value_ptr(camera.transform().position()));
+    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(l.lightViewProj));
+    glUniform3fv(u_.lightDir, 1, glm::value_ptr(l.direction));
+    glUniform3fv(u_.lightColour, 1, glm::value_ptr(l.colour));
+    glUniform3fv(u_.ambient, 1, glm::value_ptr(l.ambient));
+    glUniform1i(u_.shadows, l.shadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    glActiveTexture(GL_TEXTURE0);
+
+    translucent_.clear();
+    world.system<RenderScene>().forEachShape([&](const Shape& s) {
+        if (s.color.w <= 0) return;
+        if (s.color.w < 1) {
+            translucent_.push_back(&s);
+            return;
+        }
+        drawShape(s, viewProj);
+    });
+    if (translucent_.empty()) return;
+    // See-through shapes after the solid ones, blended, without hiding each other.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Shape* s : translucent_) drawShape(*s, viewProj);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::particlePass(World& world, const Camera& camera, const glm::mat4& viewProj) {
+    const glm::mat4 view = camera.viewMatrix();
+    // The camera's right and up in world space: rows of the view rotation.
+    const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+    const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
+    const unsigned tex = painter_.sprites().spot();
+    batch_.begin(viewProj);
+    world.system<RenderScene>().forEachParticleSource([&](const ParticleSource& src) {
+        const glm::mat4 space = src.particleSpace();
+        for (const Particle& p : src.liveParticles()) {
+            if (p.size <= 0 || p.colour.w <= 0) continue;
+            const glm::vec3 c(space * glm::vec4(p.position, 1));
+            const glm::vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+            batch_.quad(tex, {c - r - u, {0, 0}, p.colour}, {c + r - u, {1, 0}, p.colour},
+                        {c + r + u, {1, 1}, p.colour}, {c - r + u, {0, 1}, p.colour});
+            ++stats_.particles;
+        }
+    });
+    batch_.end();
+}
+
+void Renderer::worldCanvasPass(World& world, const glm::mat4& viewProj) {
+    UiSystem* ui = world.findSystem<UiSystem>();
+    if (!ui) return;
+    for (Canvas* c : ui->canvasesInDrawOrder()) {
+        if (c->renderMode != RenderMode::WorldSpace) continue;
+        batch_.begin(viewProj * c->transform().localToWorld());
+        painter_.paintCanvas(*ui, *c, batch_);
+        stats_.uiQuads += int(batch_.vertexCount() / 6);
+        batch_.end();
+    }
+}
+
+void Renderer::overlayPass(World& world, int width, int height) {
+    UiSystem* ui = world.findSystem<UiSystem>();
+    if (!ui) return;
+    const glm::mat4 pixels = glm::ortho(0.f, float(width), 0.f, float(height), -1.f, 1.f);
+    for (Canvas* c : ui->canvasesInDrawOrder()) {
+        if (c->renderMode != RenderMode::ScreenSpaceOverlay) continue;
+        const float scale = c->scaleFactor();
+        batch_.begin(glm::scale(pixels, glm::vec3(scale, scale, 1)));
+        painter_.paintCanvas(*ui, *c, batch_);
+        stats_.uiQuads += int(batch_.vertexCount() / 6);
+        batch_.end();
+    }
+}
+
+}  // namespace plat
