@@ -10,6 +10,7 @@
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Log.h"
 #include "platform/store/Prefs.h"
+#include "platform/tween/Tween.h"
 #include "player/JoyStickDemoCharacterController.h"
 
 namespace {
@@ -76,6 +77,8 @@ plat::Routine LevelManager::Next() {
     i += 1;
     GameManager::UpStageLevel();
     co_await plat::WaitSeconds{kNextWaitSeconds};
+    // Ended where they stand: no completion callback runs into the scene being left.
+    plat::Tween::killAll();
     if (i >= int(level.size())) i = 0;
     LoadLevel(i);
 }
@@ -86,6 +89,7 @@ plat::Routine LevelManager::ReplayLevel1() { return ReplayFrom(true); }
 
 plat::Routine LevelManager::ReplayFrom(bool firstLevel) {
     if (firstLevel) i = 0;
+    plat::Tween::killAll();
     LoadLevel(i);
     co_await plat::WaitSeconds{kReplayStepSeconds};
     if (SaveManager* save = SaveManager::Instance()) save->LoadData();
@@ -96,7 +100,7 @@ plat::Routine LevelManager::ReplayFrom(bool firstLevel) {
 plat::Routine LevelManager::ReStart() {
     i = 0;
     co_await plat::WaitSeconds{kNextWaitSeconds};
-    LoadLevel(i);
+    LoadLevel(i);  // the restart leaves tweens running
     setUi(world(), "$ui:UIManager.startBool", plat::Value(false));
     setUi(world(), "$ui:UIManager.start.sceneObject.active", plat::Value(true));
 }

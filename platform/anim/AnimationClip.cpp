@@ -1,4 +1,5 @@
 #include "platform/anim/AnimationClip.h"
+#include "platform/scene/DataJson.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,9 +164,10 @@ size_t segment(const std::vector<Key>& keys, float time) {
 
 std::shared_ptr<AnimationClip> AnimationClip::parse(const std::string& text, const std::string& file,
                                                     std::string& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = file + ": not valid JSON (check commas and brackets)";
+    json doc;
+    std::string why;
+    if (!DataJson::parse(text, doc, why)) {
+        error = file + ": " + why;
         return nullptr;
     }
     auto clip = std::make_shared<AnimationClip>();

@@ -1,4 +1,5 @@
 #include "platform/anim/AnimatorController.h"
+#include "platform/scene/DataJson.h"
 
 #include <cmath>
 #include <map>
@@ -339,9 +340,10 @@ int AnimatorController::findParameterById(int id) const {
 
 std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string& text, const std::string& file,
                                                               std::string& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = file + ": not valid JSON (check commas and brackets)";
+    json doc;
+    std::string why;
+    if (!DataJson::parse(text, doc, why)) {
+        error = file + ": " + why;
         return nullptr;
     }
     auto c = std::make_shared<AnimatorController>();

@@ -8,12 +8,14 @@
 #include "platform/app/AutoplayBot.h"
 #include "platform/app/HeadlessLoop.h"
 #include "platform/app/ScenarioRunner.h"
+#include "platform/app/WindowLoop.h"
 #include "platform/core/World.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/store/PlatformSettings.h"
 #include "platform/store/Prefs.h"
 
 namespace {
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
     const std::string data = plat::Application::dataPath();
     plat::Log::openFile((std::filesystem::path(data) / "bladebloom.log").string());
     plat::Prefs::open(data);
+    if (!o.headless) plat::PlatformSettings::open(data);
     plat::Random::seed(o.seed);
     plat::Application::setScreenSize(o.screenWidth, o.screenHeight);
 
@@ -89,29 +92,32 @@ int main(int argc, char** argv) {
             if (!world.scenes().loadNow(o.scene, &error)) {
                 std::cerr << "bladebloom: " << error << "\n";
                 plat::Prefs::close();
+                plat::PlatformSettings::close();
                 return 2;
             }
             plat::AutoplayBot bot(world);
             std::function<bool(plat::World&)> perFrame;
             if (o.autoplay) perFrame = [&bot](plat::World&) { return bot.step(); };
-            if (o.headless) {
+            if (o.headless && !o.screenshotsDir.empty()) {
+                status = plat::runHeadlessWithScreenshots(world, o, perFrame);
+            } else if (o.headless) {
                 plat::runHeadless(world, o, perFrame);
-                if (o.autoplay) {
-                    const auto& c = bot.counts();
-                    plat::Log::info("Autoplay: " + std::to_string(c.frames) + " frames, " +
-                                    std::to_string(c.scenes) + " scenes, " +
-                                    std::to_string(c.attacks) + " attacks, " +
-                                    std::to_string(c.cards) + " cards, " +
-                                    std::to_string(c.replays) + " replays, ended in " +
-                                    world.scenes().activeName());
-                }
             } else {
-                std::cerr << "bladebloom: the window is not available in this build; use --headless\n";
-                status = 2;
+                status = plat::runWindow(world, o, perFrame);
+            }
+            if (o.autoplay) {
+                const auto& c = bot.counts();
+                plat::Log::info("Autoplay: " + std::to_string(c.frames) + " frames, " +
+                                std::to_string(c.scenes) + " scenes, " +
+                                std::to_string(c.attacks) + " attacks, " +
+                                std::to_string(c.cards) + " cards, " +
+                                std::to_string(c.replays) + " replays, ended in " +
+                                world.scenes().activeName());
             }
         }
     }
     plat::Prefs::flush();
     plat::Prefs::close();
+    plat::PlatformSettings::close();
     return status;
 }

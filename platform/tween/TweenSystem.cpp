@@ -11,7 +11,10 @@ namespace plat {
 
 namespace {
 constexpr double kEndSlackSeconds = 1e-6;
+uint32_t gSystems = 0;
 }
+
+TweenSystem::TweenSystem() : serial_(++gSystems) {}
 
 TweenSystem::Handle TweenSystem::start(TweenProperty property, Object& target, const glm::vec4& to,
                                        const glm::quat& toRotation, float seconds) {
@@ -47,13 +50,13 @@ TweenSystem::Handle TweenSystem::start(TweenProperty property, Object& target, c
         }
     }
     ++live_;
-    const Handle h{index, generation};
+    const Handle h{index, generation, serial_};
     active_.push_back(h);
     return h;
 }
 
 TweenSystem::Data* TweenSystem::find(Handle h) {
-    if (h.generation == 0 || h.index >= slots_.size()) return nullptr;
+    if (h.generation == 0 || h.system != serial_ || h.index >= slots_.size()) return nullptr;
     Data& d = slots_[h.index];
     return d.live && d.generation == h.generation ? &d : nullptr;
 }

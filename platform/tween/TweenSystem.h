@@ -33,7 +33,10 @@ public:
     struct Handle {
         uint32_t index = 0;
         uint32_t generation = 0;  // 0: no tween
+        uint32_t system = 0;      // which world's system made it
     };
+
+    TweenSystem();
 
     Handle start(TweenProperty property, Object& target, const glm::vec4& to, const glm::quat& toRotation,
                  float seconds);
@@ -77,6 +80,7 @@ private:
     // Writes the value at eased progress `p` (0 start, 1 end) to a live target.
     static void apply(Data& d, float p);
 
+    uint32_t serial_;  // tells this world's handles from those of an earlier world
     std::vector<Data> slots_;
     std::vector<uint32_t> free_;
     std::vector<Handle> active_;  // in creation order; dead ones dropped after each phase

@@ -8,7 +8,9 @@
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/fx/ParticleEffectSystem.h"
+#include "platform/scene/SceneLoading.h"
 #include "platform/time/Time.h"
+#include "support/TempAssets.h"
 
 using plat::EmitShape;
 using plat::ParticleEffect;
@@ -359,3 +361,41 @@ TEST(ParticleDeterminism, TheSameWorldGivesTheSameParticles) {
 }
 
 }  // namespace
+
+// --- as scene data -----------------------------------------------------------------------------
+
+namespace fxdata {
+
+struct ParticleData : testing::Test {
+    test::TempAssets assets;
+    plat::World world;
+    void scene(const std::string& effectFields) {
+        assets.write("scenes/Fx.json", R"({"name": "Fx", "objects": [
+            {"name": "Hit", "position": [0, 1, 0], "components": [{"type": "ParticleEffect", )" + effectFields +
+                                               "}]}]}");
+    }
+};
+
+TEST_F(ParticleData, AnEffectLoadsFromItsFieldsAndPlaysOnAwake) {
+    scene(R"("burst": 12, "rate": 0, "looping": false, "shape": "cone", "coneAngle": 10, "radius": 0,
+             "simulationSpace": "world", "startColour": [1, 0.5, 0, 1], "lifetime": 0.4)");
+    std::string error;
+    ASSERT_TRUE(world.scenes().loadNow("Fx", &error)) << error;
+    auto* e = world.findByName("Hit")->component<ParticleEffect>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->isPlaying());
+    ASSERT_EQ(e->particles().size(), 12u);
+    EXPECT_EQ(e->shape, EmitShape::Cone);
+    EXPECT_NEAR(e->particles()[0].position.y, 1, 1e-5f);  // born in world space at the object
+    EXPECT_EQ(e->particles()[0].colour, glm::vec4(1, 0.5f, 0, 1));
+}
+
+TEST_F(ParticleData, AnUnknownShapeNameIsALoadErrorNamingTheField) {
+    scene(R"("shape": "square")");
+    std::string error;
+    EXPECT_FALSE(world.scenes().loadNow("Fx", &error));
+    EXPECT_NE(error.find("scenes/Fx.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("shape"), std::string::npos) << error;
+}
+
+}  // namespace fxdata

@@ -4,6 +4,7 @@
 
 #include "levels/LevelsFixture.h"
 #include "platform/input/InputState.h"
+#include "platform/tween/Tween.h"
 
 namespace {
 
@@ -173,5 +174,38 @@ TEST_F(LevelFlow, ReStartLogsErasesEverythingAndLoadsTheFirstScene) {
     EXPECT_EQ(flow->i, 0);
     ASSERT_TRUE(until("A"));
 }
+
+// --- tweens across a scene switch ---------------------------------------------------------------
+
+struct TweenCase {
+    const char* name;
+    void (*start)(LevelManager&);
+    bool killed;
+};
+
+std::ostream& operator<<(std::ostream& os, const TweenCase& c) { return os << c.name; }
+
+class TweensOnSwitch : public LevelFlow, public testing::WithParamInterface<TweenCase> {};
+
+// Next and the replays end every tween where it stands, without its completion; the restart
+// leaves them running.
+TEST_P(TweensOnSwitch, AreKilledWithoutCompletingExceptOnRestart) {
+    plat::SceneObject* kept = world.createObject("Kept");
+    world.surviveLoads(kept);
+    bool completed = false;
+    plat::Tween tween = plat::Tween::scale(kept->transform(), glm::vec3(2), 5).onComplete([&] { completed = true; });
+    GetParam().start(*flow);
+    frames(3);
+    EXPECT_EQ(bool(tween), !GetParam().killed);
+    EXPECT_FALSE(completed);
+    if (GetParam().killed) EXPECT_LT(kept->transform().localScale().x, 1.1f) << "stopped where it stood";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routines, TweensOnSwitch, testing::Values(
+    TweenCase{"next", [](LevelManager& l) { l.next(); }, true},
+    TweenCase{"rePlay", [](LevelManager& l) { l.rePlay(); }, true},
+    TweenCase{"ReplayLevel1", [](LevelManager& l) { l.startRoutine(l.ReplayLevel1()); }, true},
+    TweenCase{"reStart", [](LevelManager& l) { l.reStart(); }, false}),
+    [](const testing::TestParamInfo<TweenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

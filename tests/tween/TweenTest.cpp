@@ -361,3 +361,26 @@ TEST_F(TweenFixture, ACopiedComponentDoesNotShareItsOriginalsTween) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TweenHandles, AHandleFromAnEarlierWorldNamesNothingInTheNextOne) {
+    Tween old;
+    {
+        plat::World first;
+        old = Tween::scale(first.createObject("A")->transform(), glm::vec3(2), 1);
+        EXPECT_TRUE(old);
+    }
+    EXPECT_FALSE(old);  // no world: dead, and calls are harmless
+    old.pause();
+    plat::World second;
+    plat::Transform& t = second.createObject("B")->transform();
+    Tween fresh = Tween::localPosition(t, {1, 0, 0}, 0.5f);  // the same slot as the old one
+    EXPECT_FALSE(old);
+    old.kill();
+    EXPECT_TRUE(fresh);
+    for (int i = 0; i < 30; ++i) second.frame(kDt);
+    EXPECT_EQ(t.localPosition(), glm::vec3(1, 0, 0));
+}
+
+}  // namespace

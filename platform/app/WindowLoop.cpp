@@ -1,0 +1,180 @@
+#include "platform/app/WindowLoop.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/app/GlWindow.h"
+#include "platform/app/HeadlessLoop.h"
+#include "platform/app/WindowInput.h"
+#include "platform/app/WindowSettings.h"
+#include "platform/core/World.h"
+#include "platform/render/FrameCapture.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/SceneLoading.h"
+#include "platform/services/Application.h"
+#include "platform/services/Log.h"
+#include "platform/services/ScreenCapture.h"
+
+namespace plat {
+namespace {
+
+struct Sizes {
+    int windowW = 0, windowH = 0, drawableW = 0, drawableH = 0;
+};
+
+Sizes measure(const GlWindow& w) {
+    Sizes s;
+    w.windowSize(s.windowW, s.windowH);
+    w.drawableSize(s.drawableW, s.drawableH);
+    return s;
+}
+
+void applySizes(World& world, WindowInput& input, const Sizes& s) {
+    input.setSizes(s.windowW, s.windowH, s.drawableW, s.drawableH);
+    world.input().setScreenSize(s.drawableW, s.drawableH);
+    Application::setScreenSize(s.drawableW, s.drawableH);
+}
+
+bool shouldStop(World& world, const AppOptions& o, int64_t frames) {
+    if (o.frames >= 0 && frames >= o.frames) return true;
+    if (!o.untilScene.empty() && world.scenes().activeName() == o.untilScene) return true;
+    return Application::quitRequested();
+}
+
+}  // namespace
+
+int runWindow(World& world, const AppOptions& o, const std::function<bool(World&)>& perFrame) {
+    WindowSettings settings = WindowSettings::load();
+    if (o.screenGiven) {
+        settings.width = o.screenWidth;
+        settings.height = o.screenHeight;
+    }
+    if (o.fullscreen) settings.fullscreen = true;
+
+    // Touches arrive as finger events only; the mouse stays a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    GlWindow::Config config;
+    config.width = settings.width;
+    config.height = settings.height;
+    config.fullscreen = settings.fullscreen;
+    std::string error;
+    std::unique_ptr<GlWindow> window = GlWindow::create(config, &error);
+    if (!window) {
+        std::cerr << "bladebloom: cannot open the game window (" << error << "); use --headless\n";
+        return 2;
+    }
+    if (std::string(GlWindow::videoDriver()) == "offscreen") {
+        Log::warn("app: no display; the window is drawn offscreen and cannot be seen");
+    }
+    Renderer renderer;
+    renderer.init();
+
+    WindowInput input(world.input());
+    Sizes sizes = measure(*window);
+    applySizes(world, input, sizes);
+    FrameCapture::installWriter(&sizes.drawableW, &sizes.drawableH);
+    world.onRender = [&] { renderer.draw(world, sizes.drawableW, sizes.drawableH); };
+
+    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    bool paused = false;
+    int64_t frames = 0;
+    for (;;) {
+        WindowInput::Actions a;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) input.handle(e, a);
+        if (a.quit) break;
+        if (a.toggleFullscreen) window->setFullscreen(!window->fullscreen());
+        if (a.resized || a.toggleFullscreen) {
+            sizes = measure(*window);
+            applySizes(world, input, sizes);
+        }
+        if (a.focusLost) {
+            paused = true;
+            input.releasePointer();
+        }
+        if (a.focusGained) paused = false;
+        if (paused) {
+            // Standing still: keep the last frame on screen, wait for the focus to return.
+            if (a.exposed || a.resized) {
+                renderer.draw(world, sizes.drawableW, sizes.drawableH);
+                window->swap();
+            }
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();  // the pause is not a long frame
+            continue;
+        }
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const float dt = float(double(now - last) / ticksPerSecond);
+        last = now;
+        world.frame(dt);
+        window->swap();
+        ++frames;
+        if (perFrame && !perFrame(world)) break;
+        if (shouldStop(world, o, frames)) break;
+    }
+
+    if (!window->fullscreen()) {
+        settings.width = sizes.windowW;
+        settings.height = sizes.windowH;
+    }
+    settings.fullscreen = window->fullscreen();
+    settings.save();
+    world.onRender = nullptr;
+    FrameCapture::uninstallWriter();
+    return 0;
+}
+
+int runHeadlessWithScreenshots(World& world, const AppOptions& o, const std::function<bool(World&)>& perFrame) {
+    // Without a display this is SDL's offscreen driver; a chosen SDL_VIDEODRIVER is kept.
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    GlWindow::Config config;
+    config.width = o.screenWidth;
+    config.height = o.screenHeight;
+    config.visible = false;
+    config.resizable = false;
+    config.vsync = false;
+    std::string error;
+    std::unique_ptr<GlWindow> window = GlWindow::create(config, &error);
+    if (!window) {
+        std::cerr << "bladebloom: cannot render screenshots (" << error << ")\n";
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(o.screenshotsDir, ec);
+    Renderer renderer;
+    if (!renderer.init()) {
+        std::cerr << "bladebloom: cannot render screenshots (the renderer does not start; see the log)\n";
+        return 2;
+    }
+    int width = 0, height = 0;
+    window->drawableSize(width, height);
+    world.input().setScreenSize(width, height);
+    Application::setScreenSize(width, height);
+    FrameCapture::installWriter(&width, &height);
+    const int every = o.every > 0 ? o.every : 60;
+    // Drawing costs time on a software renderer, so only frames that are captured are drawn.
+    world.onRender = [&] {
+        const int64_t frame = world.clock().frameCount;
+        const bool due = frame % every == 0;
+        if (!due && ScreenCapture::pending() == 0) return;
+        renderer.draw(world, width, height);
+        if (!due) return;
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
+        const std::string path = (std::filesystem::path(o.screenshotsDir) / name).string();
+        ScreenCapture::request(path, [](bool ok, const std::string& p) {
+            if (ok) Log::info("app: screenshot " + p);
+        });
+    };
+    runHeadless(world, o, perFrame);
+    world.onRender = nullptr;
+    FrameCapture::uninstallWriter();
+    return 0;
+}
+
+}  // namespace plat

@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/app/AppOptions.h"
+
+namespace plat {
+
+class World;
+
+// Plays `world` in an SDL window with the measured frame time until the window closes, the
+// game quits, or the options' frame count / until-scene is reached. The window opens at the
+// remembered size (540 × 960 portrait the first time; --screen and --fullscreen override),
+// F11 and Alt+Enter toggle full screen, and the world stands still while the window has no
+// focus. `perFrame` runs after every frame; returning false stops. Returns the exit status:
+// 0, or 2 when no window with an OpenGL 3.3 context can be opened (the reason on stderr).
+int runWindow(World& world, const AppOptions& options, const std::function<bool(World&)>& perFrame = {});
+
+// Headless run that also renders offscreen and writes DIR/frame_NNNNNN.png every
+// options.every frames (options.screenshotsDir). Developer capture requests made during the
+// run are fulfilled as well. Returns 0, or 2 when no GL context can be made.
+int runHeadlessWithScreenshots(World& world, const AppOptions& options,
+                               const std::function<bool(World&)>& perFrame = {});
+
+}  // namespace plat
