@@ -1,7 +1,12 @@
 #include "projectiles/Arrow.h"
 
+#include "core/CharacterState.h"
 #include "core/GameManager.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/tween/Tween.h"
 #include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"
 #include "projectiles/Parabola.h"
@@ -42,11 +47,28 @@ void Arrow::onFrame() {
 
 void Arrow::Bom() { destroy(&sceneObject()); }
 
+void Arrow::onTriggerEnter(plat::Collider& other) {
+    Player = GameManager::Instance()->Player;
+    if (!attack) return;
+    if (other.sceneObject().layer != plat::Layers::fromName("Player")) return;
+    // The volume only says something is near; the ray along the shaft says it is struck.
+    const auto hit = plat::Physics::raycast(transform().position(), transform().forward(),
+                                            kRayLength, plat::Layers::mask("Player"));
+    if (!hit) return;
+    CharacterState& stats = *Player->state;
+    stats.DoDamage(kDamage);
+    if (stats.Hp() > 0 && !Player->IsAttacking()) Player->_animator->setTrigger("hit");
+    Player->PlayHitEffect(hit->point, hit->normal);
+    AddToTargetBody(Player->hitBodyTran.get());
+}
+
 void Arrow::AddToTargetBody(plat::Transform* body) {
     _isHit = true;
     transform().setParent(body, true);
+    plat::Tween::localPosition(transform(), glm::vec3(0), kStickSeconds);
     callLater("Bom", kRemoveSeconds);
     attack = false;
+    if (auto* c = component<plat::Collider>()) c->setEnabled(false);
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #include "projectiles/MagicBall.h"
 
 #include "core/GameManager.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
+#include "platform/physics/Collider.h"
 #include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"
 #include "projectiles/Parabola.h"
@@ -38,6 +40,15 @@ void MagicBall::onFrame() {
     transform().setPosition(position);
     transform().lookAt(GetParabolaNextPosition(dest, velocity, gravity, dt));
     velocity.y += gravity * dt;
+}
+
+void MagicBall::onTriggerEnter(plat::Collider& other) {
+    Player = GameManager::Instance()->Player;
+    if (!attack) return;
+    if (other.sceneObject().layer != plat::Layers::fromName("Player")) return;
+    Player->poisoning = true;
+    attack = false;  // a ball hurts once, even if another entry comes before it is gone
+    destroy(&sceneObject());
 }
 
 void MagicBall::Bom() { destroy(&sceneObject()); }

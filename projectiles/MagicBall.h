@@ -28,5 +28,6 @@ public:
 
     void onFirstFrame() override;
     void onFrame() override;
+    void onTriggerEnter(plat::Collider& other) override;
     static void reflect(plat::Reflector<MagicBall>& r);
 };

@@ -101,11 +101,14 @@ TEST_F(Flight, StuckArrowFollowsTheBodyAndIsHarmlessUntilRemoved) {
     EXPECT_TRUE(a->isHit());
     EXPECT_FALSE(a->attack);
     EXPECT_EQ(a->transform().parent(), &body->transform());
-    const glm::vec3 local = a->transform().localPosition();
+    seconds(0.25f);
+    EXPECT_NEAR(glm::length(a->transform().localPosition()), 0, 1e-5f)
+        << "slid into the body's origin in 0.2 s";
     playerObject().transform().setPosition({0, 0, 0});
     frame();
-    EXPECT_EQ(a->transform().localPosition(), local) << "no flight once stuck";
-    seconds(1.9f);
+    EXPECT_NEAR(glm::distance(a->transform().position(), glm::vec3(0, 1, 0)), 0, 1e-5f)
+        << "no flight once stuck: it moves with the body";
+    seconds(1.6f);
     EXPECT_TRUE(a);
     seconds(0.2f);
     EXPECT_FALSE(a);
