@@ -18,7 +18,7 @@ struct DotCase {
 
 void PrintTo(const DotCase& c, std::ostream* os) { *os << c.kind.name << (c.poison ? "Poison" : "Burn"); }
 
-class DamageOverTime : public test::Arena, public testing::TestWithParam<DotCase> {
+class EnemyDamageOverTime : public test::Arena, public testing::TestWithParam<DotCase> {
 protected:
     plat::SceneObject* enemy = nullptr;
 
@@ -27,6 +27,7 @@ protected:
         ASSERT_TRUE(enemy);
         frame();
         cs().setDef(0);
+        cs().setMaxHp(100);
         cs().setHp(50);
         playerStats->setFireBallDam(2);
         playerStats->setPoiBallDam(3);
@@ -39,7 +40,7 @@ protected:
     plat::SceneObject* effect() { return enemy->findChild(GetParam().poison ? "PoiDam" : "FireDam"); }
 };
 
-TEST_P(DamageOverTime, ThreeTicksOverTwoSecondsEachPayingItsDamage) {
+TEST_P(EnemyDamageOverTime, ThreeTicksOverTwoSecondsEachPayingItsDamage) {
     request() = true;
     frame();
     EXPECT_TRUE(running());
@@ -61,7 +62,7 @@ TEST_P(DamageOverTime, ThreeTicksOverTwoSecondsEachPayingItsDamage) {
     EXPECT_FLOAT_EQ(cs().Hp(), 50 - 3 * tick()) << "no fourth tick";
 }
 
-TEST_P(DamageOverTime, RequestsDuringARunMergeIntoOneRunStartingTheFrameAfterItEnds) {
+TEST_P(EnemyDamageOverTime, RequestsDuringARunMergeIntoOneRunStartingTheFrameAfterItEnds) {
     request() = true;
     frame();
     for (int i = 0; i < 3; ++i) {  // three balls land while it runs
@@ -84,7 +85,7 @@ TEST_P(DamageOverTime, RequestsDuringARunMergeIntoOneRunStartingTheFrameAfterItE
     EXPECT_FLOAT_EQ(cs().Hp(), 50 - 6 * tick()) << "exactly one further run";
 }
 
-TEST_P(DamageOverTime, TicksUnderTheDefencePayButTakeNothing) {
+TEST_P(EnemyDamageOverTime, TicksUnderTheDefencePayButTakeNothing) {
     cs().setDef(10);
     request() = true;
     seconds(2.1f);
@@ -92,7 +93,7 @@ TEST_P(DamageOverTime, TicksUnderTheDefencePayButTakeNothing) {
     EXPECT_FLOAT_EQ(playerStats->Exp(), 3 * tick() * kExpFactor);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DamageOverTime, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Kinds, EnemyDamageOverTime, testing::Values(
     DotCase{test::ninja(), false}, DotCase{test::ninja(), true},
     DotCase{test::boss1(), false}, DotCase{test::boss1(), true},
     DotCase{test::boss2(), false}, DotCase{test::boss2(), true},
@@ -101,17 +102,23 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamageOverTime, testing::Values(
     DotCase{test::boss3(), false}, DotCase{test::boss3(), true}),
     [](const auto& info) { return info.param.kind.name + (info.param.poison ? "Poison" : "Burn"); });
 
-struct BurnAndPoison : test::Arena, testing::Test {};
+struct EnemyBurnAndPoison : test::Arena, testing::Test {};
 
-TEST_F(BurnAndPoison, RunSideBySide) {
+TEST_F(EnemyBurnAndPoison, RunSideBySide) {
     plat::SceneObject* e = spawn("templates/Ninja.json", {0, 0, 30});
     frame();
     Ninja& n = *e->component<Ninja>();
+    n.cs->setMaxHp(100);
     n.cs->setHp(50);
+    playerStats->setFireBallDam(1);
+    playerStats->setPoiBallDam(1.5f);
     n.fire = n.poisoning = true;
     frame();
     EXPECT_TRUE(n.isFire && n.isPoi);
-    EXPECT_FLOAT_EQ(n.cs->Hp(), 50 - 1 - 1) << "one tick of each at the player's default ball damage";
+    EXPECT_FLOAT_EQ(n.cs->Hp(), 50 - 1 - 1.5f) << "one tick of each at once";
+    seconds(2.1f);
+    EXPECT_FLOAT_EQ(n.cs->Hp(), 50 - 3 * 2.5f);
+    EXPECT_FALSE(n.isFire || n.isPoi);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct DeathCase {
 
 void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.kind.name; }
 
-class Death : public test::Arena, public testing::TestWithParam<DeathCase> {
+class EnemyDeath : public test::Arena, public testing::TestWithParam<DeathCase> {
 protected:
     plat::Ref<plat::SceneObject> enemy;
     plat::Behaviour* kindComp = nullptr;
@@ -65,7 +65,7 @@ protected:
     }
 };
 
-TEST_P(Death, DeathStepRunsOnceWithTheKindsSteps) {
+TEST_P(EnemyDeath, DeathStepRunsOnceWithTheKindsSteps) {
     const DeathCase& c = GetParam();
     killWithWeapon();
     const auto dir = kind().forceDir(*enemy);
@@ -121,7 +121,7 @@ TEST_P(Death, DeathStepRunsOnceWithTheKindsSteps) {
     EXPECT_FLOAT_EQ(playerStats->Hp(), 52);
 }
 
-TEST_P(Death, RemovalTimingAndWhatBecomesOfThePieces) {
+TEST_P(EnemyDeath, RemovalTimingAndWhatBecomesOfThePieces) {
     const DeathCase& c = GetParam();
     killWithWeapon();
     frame();  // the death step
@@ -152,7 +152,7 @@ TEST_P(Death, RemovalTimingAndWhatBecomesOfThePieces) {
     }
 }
 
-TEST_P(Death, BurnsGoOnAfterDeathWithoutPayingUntilRemoval) {
+TEST_P(EnemyDeath, BurnsGoOnAfterDeathWithoutPayingUntilRemoval) {
     playerStats->setFireBallDam(1);
     kind().fire(*enemy) = true;
     frame();  // the burn starts: first tick pays
@@ -169,7 +169,7 @@ TEST_P(Death, BurnsGoOnAfterDeathWithoutPayingUntilRemoval) {
     EXPECT_LT(cs().Hp(), std::max(hpAfterKill, -1.f) + 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Death, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Kinds, EnemyDeath, testing::Values(
     //        kind              shown push self  free  bar   body  agent weapon removed detach
     DeathCase{test::ninja(),         -1, 5, false, true,  true,  true,  true,  true,  2.1f, true},
     DeathCase{test::boss1(),         -1, 5, true,  false, true,  true,  true,  true,  2.1f, true},

@@ -16,7 +16,7 @@
 
 namespace {
 
-struct Templates : test::Arena, testing::Test {
+struct EnemyTemplates : test::Arena, testing::Test {
     plat::SceneObject* spawn(const std::string& path) {
         std::string error;
         const plat::SceneObject* t = world.scenes().loadTemplate(path, &error);
@@ -28,7 +28,7 @@ struct Templates : test::Arena, testing::Test {
     }
 };
 
-TEST_F(Templates, EveryEnemyProjectileAndHazardLoads) {
+TEST_F(EnemyTemplates, EveryEnemyProjectileAndHazardLoads) {
     for (const char* name : {"Ninja", "Boss1", "Boss2", "Archer", "ThunderMaster", "Boss3", "Arrow",
                              "MagicBall", "Thunder", "Ice", "Venom", "FireGround", "Blood"}) {
         std::string error;
@@ -38,7 +38,7 @@ TEST_F(Templates, EveryEnemyProjectileAndHazardLoads) {
 }
 
 // What the kinds index or dereference is all there, so a fresh enemy runs its frames.
-TEST_F(Templates, MeleeKindsCarryTheirPiecesWeaponAndStats) {
+TEST_F(EnemyTemplates, MeleeKindsCarryTheirPiecesWeaponAndStats) {
     plat::SceneObject* o = spawn("templates/Ninja.json");
     ASSERT_TRUE(o);
     frame();

@@ -25,7 +25,7 @@ struct IntakeCase {
 
 void PrintTo(const IntakeCase& c, std::ostream* os) { *os << c.kind.name; }
 
-class HitIntake : public test::Arena, public testing::TestWithParam<IntakeCase> {
+class EnemyHitIntake : public test::Arena, public testing::TestWithParam<IntakeCase> {
 protected:
     plat::SceneObject* enemy = nullptr;
     plat::SceneObject* sword = nullptr;
@@ -60,7 +60,7 @@ protected:
     void hit(plat::SceneObject& other) { kind().hit(*enemy, other); }
 };
 
-TEST_P(HitIntake, WeaponHitDealsAttackPaysItAndReacts) {
+TEST_P(EnemyHitIntake, WeaponHitDealsAttackPaysItAndReacts) {
     hit(*sword);
     EXPECT_FLOAT_EQ(cs().Hp(), 7);
     EXPECT_FLOAT_EQ(playerStats->Exp(), 3 * kExpFactor);
@@ -69,7 +69,7 @@ TEST_P(HitIntake, WeaponHitDealsAttackPaysItAndReacts) {
     EXPECT_FALSE(trigger("die"));
 }
 
-TEST_P(HitIntake, PulseComesAtTheKindsPlaceInTheOrder) {
+TEST_P(EnemyHitIntake, PulseComesAtTheKindsPlaceInTheOrder) {
     float hpAtPulse = -100, expAtPulse = -100;
     plat::Haptics::setRumble([&] {
         hpAtPulse = cs().Hp();
@@ -85,7 +85,7 @@ TEST_P(HitIntake, PulseComesAtTheKindsPlaceInTheOrder) {
     }
 }
 
-TEST_P(HitIntake, LethalWeaponHitPaysInFullAndReactsPerKind) {
+TEST_P(EnemyHitIntake, LethalWeaponHitPaysInFullAndReactsPerKind) {
     playerStats->setAttack(50);  // overkill: 10 health left
     hit(*sword);
     EXPECT_FLOAT_EQ(cs().Hp(), -40);
@@ -94,14 +94,14 @@ TEST_P(HitIntake, LethalWeaponHitPaysInFullAndReactsPerKind) {
     EXPECT_EQ(trigger("die"), GetParam().lethalWeaponSetsDie);
 }
 
-TEST_P(HitIntake, DamageUnderTheDefenceStillPaysFully) {
+TEST_P(EnemyHitIntake, DamageUnderTheDefenceStillPaysFully) {
     cs().setDef(5);
     hit(*sword);
     EXPECT_FLOAT_EQ(cs().Hp(), 10);
     EXPECT_FLOAT_EQ(playerStats->Exp(), 3 * kExpFactor);
 }
 
-TEST_P(HitIntake, SecondHitBeforeTheDeathStepIsStillTaken) {
+TEST_P(EnemyHitIntake, SecondHitBeforeTheDeathStepIsStillTaken) {
     playerStats->setAttack(10);
     hit(*sword);  // lethal: health 0, but the death step has not run
     hit(*sword);
@@ -112,7 +112,7 @@ TEST_P(HitIntake, SecondHitBeforeTheDeathStepIsStillTaken) {
     EXPECT_EQ(plat::Haptics::pulseCount(), 2);
 }
 
-TEST_P(HitIntake, ThunderBallDealsAndPaysItsDamageAndReactsPerKind) {
+TEST_P(EnemyHitIntake, ThunderBallDealsAndPaysItsDamageAndReactsPerKind) {
     hit(ball("ThunderBall"));
     EXPECT_FLOAT_EQ(cs().Hp(), 6);
     EXPECT_FLOAT_EQ(playerStats->Exp(), 4 * kExpFactor);
@@ -127,7 +127,7 @@ TEST_P(HitIntake, ThunderBallDealsAndPaysItsDamageAndReactsPerKind) {
     EXPECT_EQ(trigger("die"), GetParam().thunderReacts) << "a killing thunder ball sets die at once";
 }
 
-TEST_P(HitIntake, FireAndPoisonBallsOnlyRequestTheirDamageOverTime) {
+TEST_P(EnemyHitIntake, FireAndPoisonBallsOnlyRequestTheirDamageOverTime) {
     hit(ball("FireBall"));
     EXPECT_TRUE(kind().fire(*enemy));
     EXPECT_FALSE(kind().poisoning(*enemy));
@@ -145,7 +145,7 @@ TEST_P(HitIntake, FireAndPoisonBallsOnlyRequestTheirDamageOverTime) {
     EXPECT_EQ(trigger("die"), GetParam().ballsReact);
 }
 
-TEST_P(HitIntake, KnockBackDirectionIsRecordedPerKind) {
+TEST_P(EnemyHitIntake, KnockBackDirectionIsRecordedPerKind) {
     hit(*sword);
     const auto dir = kind().forceDir(*enemy);
     switch (GetParam().dir) {
@@ -163,7 +163,7 @@ TEST_P(HitIntake, KnockBackDirectionIsRecordedPerKind) {
     }
 }
 
-TEST_P(HitIntake, DeadEnemyIgnoresEveryContact) {
+TEST_P(EnemyHitIntake, DeadEnemyIgnoresEveryContact) {
     kind().isDie(*enemy) = true;
     hit(*sword);
     hit(ball("ThunderBall"));
@@ -175,7 +175,7 @@ TEST_P(HitIntake, DeadEnemyIgnoresEveryContact) {
     EXPECT_FALSE(kind().fire(*enemy) || kind().poisoning(*enemy));
 }
 
-TEST_P(HitIntake, OtherCollidersAreIgnored) {
+TEST_P(EnemyHitIntake, OtherCollidersAreIgnored) {
     plat::SceneObject* stick = world.createObject("Stick");
     stick->layer = plat::Layers::fromName("Player");
     hit(*stick);
@@ -183,7 +183,7 @@ TEST_P(HitIntake, OtherCollidersAreIgnored) {
     EXPECT_EQ(plat::Haptics::pulseCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, HitIntake, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Kinds, EnemyHitIntake, testing::Values(
     //         kind                 pulse after  lethal die  thunder  balls  pay alive  direction
     IntakeCase{test::ninja(),         false,      false,      true,    false, false, IntakeCase::ClosestPoint},
     IntakeCase{test::boss1(),         false,      true,       false,   false, false, IntakeCase::AwayFromPlayer},

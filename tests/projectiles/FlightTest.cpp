@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Flight : test::Arena, testing::Test {
+struct ProjectileFlight : test::Arena, testing::Test {
     Arrow* arrowAt(glm::vec3 p) {
         plat::SceneObject* o = world.createObject("Arrow");
         o->transform().setPosition(p);
@@ -33,7 +33,7 @@ struct Flight : test::Arena, testing::Test {
     }
 };
 
-TEST_F(Flight, ArrowAimsOnceAtWherePlayerStoodAndComesDownThere) {
+TEST_F(ProjectileFlight, ArrowAimsOnceAtWherePlayerStoodAndComesDownThere) {
     playerObject().transform().setPosition({6, 0, 8});
     plat::Ref<Arrow> a = arrowAt({0, 1.5f, 0});
     frame();
@@ -55,7 +55,7 @@ TEST_F(Flight, ArrowAimsOnceAtWherePlayerStoodAndComesDownThere) {
     EXPECT_FALSE(a->attack);
 }
 
-TEST_F(Flight, ArrowFacesAlongItsFlightWhileRising) {
+TEST_F(ProjectileFlight, ArrowFacesAlongItsFlightWhileRising) {
     playerObject().transform().setPosition({10, 0, 0});
     plat::Ref<Arrow> a = arrowAt({0, 1, 0});
     frame();
@@ -64,7 +64,7 @@ TEST_F(Flight, ArrowFacesAlongItsFlightWhileRising) {
     EXPECT_GT(f.x, 0.5f) << "toward the target";
 }
 
-TEST_F(Flight, LandedArrowStaysPutAndGoesTwoSecondsAfterItFirstCameDown) {
+TEST_F(ProjectileFlight, LandedArrowStaysPutAndGoesTwoSecondsAfterItFirstCameDown) {
     // Launched at the target's height: it has come down on its first frame.
     plat::Ref<Arrow> a = arrowAt({3, 0, 3});
     frame();
@@ -77,7 +77,7 @@ TEST_F(Flight, LandedArrowStaysPutAndGoesTwoSecondsAfterItFirstCameDown) {
     EXPECT_FALSE(a) << "removed by the first Bom, not pushed back by the later ones";
 }
 
-TEST_F(Flight, ArrowStandsStillWhileGameTimeIsStopped) {
+TEST_F(ProjectileFlight, ArrowStandsStillWhileGameTimeIsStopped) {
     playerObject().transform().setPosition({10, 0, 0});
     plat::Ref<Arrow> a = arrowAt({0, 1, 0});
     frame();
@@ -90,7 +90,7 @@ TEST_F(Flight, ArrowStandsStillWhileGameTimeIsStopped) {
     EXPECT_EQ(a->velocity, v);
 }
 
-TEST_F(Flight, StuckArrowFollowsTheBodyAndIsHarmlessUntilRemoved) {
+TEST_F(ProjectileFlight, StuckArrowFollowsTheBodyAndIsHarmlessUntilRemoved) {
     playerObject().transform().setPosition({10, 0, 0});
     plat::SceneObject* body = world.createObject("Body", &playerObject().transform());
     body->transform().setLocalPosition({0, 1, 0});
@@ -114,7 +114,7 @@ TEST_F(Flight, StuckArrowFollowsTheBodyAndIsHarmlessUntilRemoved) {
     EXPECT_FALSE(a);
 }
 
-TEST_F(Flight, MagicBallLeavesOnePoolWhereItComesDownAndIsGone) {
+TEST_F(ProjectileFlight, MagicBallLeavesOnePoolWhereItComesDownAndIsGone) {
     playerObject().transform().setPosition({4, 0, 0});
     plat::Ref<MagicBall> b = ballAt({0, 2, 0});
     frame();
@@ -130,7 +130,7 @@ TEST_F(Flight, MagicBallLeavesOnePoolWhereItComesDownAndIsGone) {
     }
 }
 
-TEST_F(Flight, MagicBallLaunchedAtTheTargetHeightTurnsIntoAPoolAtOnce) {
+TEST_F(ProjectileFlight, MagicBallLaunchedAtTheTargetHeightTurnsIntoAPoolAtOnce) {
     playerObject().transform().setPosition({5, 1, 5});
     plat::Ref<MagicBall> b = ballAt({0, 0.5f, 0});
     frame();
