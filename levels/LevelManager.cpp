@@ -10,21 +10,9 @@
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Log.h"
 #include "platform/store/Prefs.h"
+#include "platform/tween/Tween.h"
 #include "player/JoyStickDemoCharacterController.h"
-
-namespace {
-
-// The HUD manager's lose panel and tap-to-start overlay, reached by their member names so
-// the level flow does not depend on the HUD's headers. No HUD in the scene: one log line.
-void setUi(plat::World& world, const char* path, const plat::Value& value) {
-    std::string error;
-    if (!plat::ObjectPath::set(world, path, value, error)) {
-        plat::Log::warn(std::string("LevelManager: cannot set ") + path + " (" + error +
-                        "); the scene needs the HUD with its UIManager");
-    }
-}
-
-}  // namespace
+#include "ui/UIManager.h"
 
 void LevelManager::onFrame() {
     plat::SceneObject* enemies = plat::findByName(kEnemyParent);
@@ -38,9 +26,7 @@ void LevelManager::onFrame() {
 void LevelManager::RestProperty() {
     GameManager* game = GameManager::Instance();
     JoyStickDemoCharacterController* player = game ? game->Player.get() : nullptr;
-    if (player) {
-        if (CharacterState* state = player->componentInChildren<CharacterState>()) state->RestStatus();
-    }
+    if (player && player->state) player->state->RestStatus();
     if (SaveManager* save = SaveManager::Instance()) save->SaveData();
 }
 
@@ -76,6 +62,8 @@ plat::Routine LevelManager::Next() {
     i += 1;
     GameManager::UpStageLevel();
     co_await plat::WaitSeconds{kNextWaitSeconds};
+    // Ended where they stand: no completion callback runs into the scene being left.
+    plat::Tween::killAll();
     if (i >= int(level.size())) i = 0;
     LoadLevel(i);
 }
@@ -86,19 +74,23 @@ plat::Routine LevelManager::ReplayLevel1() { return ReplayFrom(true); }
 
 plat::Routine LevelManager::ReplayFrom(bool firstLevel) {
     if (firstLevel) i = 0;
+    plat::Tween::killAll();
     LoadLevel(i);
     co_await plat::WaitSeconds{kReplayStepSeconds};
     if (SaveManager* save = SaveManager::Instance()) save->LoadData();
     co_await plat::WaitSeconds{kReplayStepSeconds};
-    setUi(world(), "$ui:UIManager.Lose.active", plat::Value(false));
+    UIManager* ui = UIManager::Instance();
+    if (ui && ui->Lose) ui->Lose->setActive(false);
 }
 
 plat::Routine LevelManager::ReStart() {
     i = 0;
     co_await plat::WaitSeconds{kNextWaitSeconds};
-    LoadLevel(i);
-    setUi(world(), "$ui:UIManager.startBool", plat::Value(false));
-    setUi(world(), "$ui:UIManager.start.sceneObject.active", plat::Value(true));
+    LoadLevel(i);  // the restart leaves tweens running
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->startBool = false;
+        if (ui->start) ui->start->sceneObject().setActive(true);
+    }
 }
 
 void LevelManager::reflect(plat::Reflector<LevelManager>& r) {

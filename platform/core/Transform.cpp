@@ -161,16 +161,20 @@ void Transform::rotate(const glm::vec3& e, bool worldSpace) {
 }
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
-    glm::vec3 dir = target - position();
+    const glm::vec3 dir = target - position();
     if (glm::dot(dir, dir) < 1e-12f) return;
-    dir = glm::normalize(dir);
-    glm::vec3 up = worldUp;
-    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
+    setRotation(lookRotation(dir, worldUp));
+}
+
+glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
+    if (glm::dot(forward, forward) < 1e-12f) return glm::quat(1, 0, 0, 0);
+    const glm::vec3 dir = glm::normalize(forward);
+    glm::vec3 u = up;
+    if (std::abs(glm::dot(dir, glm::normalize(u))) > 0.9999f) u = glm::vec3(0, 0, 1);
     // Left-handed: forward is +z, so build the basis from x = up × forward.
-    glm::vec3 x = glm::normalize(glm::cross(up, dir));
-    glm::vec3 y = glm::cross(dir, x);
-    glm::mat3 basis(x, y, dir);
-    setRotation(glm::quat_cast(basis));
+    const glm::vec3 x = glm::normalize(glm::cross(u, dir));
+    const glm::vec3 y = glm::cross(dir, x);
+    return glm::quat_cast(glm::mat3(x, y, dir));
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const {

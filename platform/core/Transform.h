@@ -84,5 +84,8 @@ private:
 // Euler angles (degrees, applied z, x, y) to a rotation and back.
 glm::quat eulerToQuat(const glm::vec3& degrees);
 glm::vec3 quatToEuler(const glm::quat& q);
+// The rotation whose forward (+z) is `forward` and whose up is as close to `up` as it can
+// be; the identity for a zero forward.
+glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
 
 }  // namespace plat

@@ -11,7 +11,10 @@ namespace plat {
 
 namespace {
 constexpr double kEndSlackSeconds = 1e-6;
+uint32_t gSystems = 0;
 }
+
+TweenSystem::TweenSystem() : serial_(++gSystems) {}
 
 TweenSystem::Handle TweenSystem::start(TweenProperty property, Object& target, const glm::vec4& to,
                                        const glm::quat& toRotation, float seconds) {
@@ -32,6 +35,7 @@ TweenSystem::Handle TweenSystem::start(TweenProperty property, Object& target, c
     d.seconds = std::isfinite(seconds) ? std::max(0.f, seconds) : 0.f;
     d.target = &target;
     d.targetId = target.objectId();
+    d.ownerId = static_cast<Component&>(target).sceneObject().objectId();
     d.to = to;
     d.toRotation = toRotation;
     if (property == TweenProperty::FillAmount) {
@@ -47,13 +51,13 @@ TweenSystem::Handle TweenSystem::start(TweenProperty property, Object& target, c
         }
     }
     ++live_;
-    const Handle h{index, generation};
+    const Handle h{index, generation, serial_};
     active_.push_back(h);
     return h;
 }
 
 TweenSystem::Data* TweenSystem::find(Handle h) {
-    if (h.generation == 0 || h.index >= slots_.size()) return nullptr;
+    if (h.generation == 0 || h.system != serial_ || h.index >= slots_.size()) return nullptr;
     Data& d = slots_[h.index];
     return d.live && d.generation == h.generation ? &d : nullptr;
 }
@@ -106,7 +110,9 @@ int TweenSystem::killTweensOf(const Object& target) {
     int n = 0;
     for (Handle h : active_) {
         const Data* d = find(h);
-        if (d && d->target == &target && d->targetId == target.objectId()) {
+        const bool matches = d && ((d->target == &target && d->targetId == target.objectId()) ||
+                                   d->ownerId == target.objectId());
+        if (matches) {
             release(h.index);
             ++n;
         }

@@ -33,7 +33,10 @@ public:
     struct Handle {
         uint32_t index = 0;
         uint32_t generation = 0;  // 0: no tween
+        uint32_t system = 0;      // which world's system made it
     };
+
+    TweenSystem();
 
     Handle start(TweenProperty property, Object& target, const glm::vec4& to, const glm::quat& toRotation,
                  float seconds);
@@ -45,7 +48,8 @@ public:
     void setLoops(Handle h, int loops, LoopType type);
     void setOnComplete(Handle h, std::function<void()> fn);
     void kill(Handle h);
-    // Kills the tweens driving `target` (a Transform or an Image); returns how many.
+    // Kills the tweens driving `target` (a Transform or an Image), or, given a scene object,
+    // those driving any of its components; returns how many.
     int killTweensOf(const Object& target);
     int killAll();
     size_t activeCount() const { return live_; }
@@ -66,6 +70,7 @@ private:
         double loopTime = 0;  // seconds into the current loop (double: frames sum exactly enough)
         Object* target = nullptr;
         ObjectId targetId;
+        ObjectId ownerId;  // the target's scene object
         glm::vec4 from{0}, to{0};  // vectors in xyz, a fill in x
         glm::quat fromRotation{1, 0, 0, 0}, toRotation{1, 0, 0, 0};
         std::function<void()> onComplete;
@@ -77,6 +82,7 @@ private:
     // Writes the value at eased progress `p` (0 start, 1 end) to a live target.
     static void apply(Data& d, float p);
 
+    uint32_t serial_;  // tells this world's handles from those of an earlier world
     std::vector<Data> slots_;
     std::vector<uint32_t> free_;
     std::vector<Handle> active_;  // in creation order; dead ones dropped after each phase

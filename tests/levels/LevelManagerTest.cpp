@@ -4,6 +4,9 @@
 
 #include "levels/LevelsFixture.h"
 #include "platform/input/InputState.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -173,5 +176,83 @@ TEST_F(LevelFlow, ReStartLogsErasesEverythingAndLoadsTheFirstScene) {
     EXPECT_EQ(flow->i, 0);
     ASSERT_TRUE(until("A"));
 }
+
+// --- the HUD's lose panel and start overlay ------------------------------------------------------
+
+// A HUD manager with only the lose panel and the tap-to-start overlay; it survives the
+// loads as every manager does. Its first frame erases the store, as the HUD's start does.
+struct LevelFlowWithHud : LevelFlow {
+    UIManager* ui = nullptr;
+    plat::SceneObject* lose = nullptr;
+    plat::SceneObject* overlay = nullptr;
+    LevelFlowWithHud() {
+        plat::SceneObject* hud = world.createObject("HUD");
+        lose = world.createObject("Lose", &hud->transform());
+        overlay = world.createObject("Start", &hud->transform());
+        ui = hud->addComponent<UIManager>();
+        ui->Lose = lose;
+        ui->start = overlay->addComponent<plat::Image>();
+        frame();
+    }
+};
+
+TEST_F(LevelFlowWithHud, RePlayHidesTheLosePanelTwoTenthsOfASecondAfterTheLoadBegan) {
+    ASSERT_TRUE(lose->activeSelf());
+    flow->rePlay();
+    seconds(0.15f);
+    EXPECT_TRUE(lose->activeSelf()) << "still showing between the record load and the hide";
+    seconds(0.1f);
+    EXPECT_FALSE(lose->activeSelf());
+}
+
+TEST_F(LevelFlowWithHud, ReStartShowsTheTapToStartOverlayAgainOverTheFirstScene) {
+    world.input().queuePointerDown({10, 10});
+    frame();
+    world.input().queuePointerUp({10, 10});
+    frame();
+    ASSERT_TRUE(ui->startBool);
+    ASSERT_FALSE(overlay->activeSelf()) << "the first tap dismissed it";
+    world.scenes().loadNow("C");
+    flow->i = 2;
+    flow->reStart();
+    ASSERT_TRUE(until("A"));
+    EXPECT_FALSE(ui->startBool);
+    EXPECT_TRUE(overlay->activeSelf());
+    frames(3);
+    EXPECT_TRUE(overlay->activeSelf()) << "waits for the next tap";
+}
+
+// --- tweens across a scene switch ---------------------------------------------------------------
+
+struct TweenCase {
+    const char* name;
+    void (*start)(LevelManager&);
+    bool killed;
+};
+
+std::ostream& operator<<(std::ostream& os, const TweenCase& c) { return os << c.name; }
+
+class TweensOnSwitch : public LevelFlow, public testing::WithParamInterface<TweenCase> {};
+
+// Next and the replays end every tween where it stands, without its completion; the restart
+// leaves them running.
+TEST_P(TweensOnSwitch, AreKilledWithoutCompletingExceptOnRestart) {
+    plat::SceneObject* kept = world.createObject("Kept");
+    world.surviveLoads(kept);
+    bool completed = false;
+    plat::Tween tween = plat::Tween::scale(kept->transform(), glm::vec3(2), 5).onComplete([&] { completed = true; });
+    GetParam().start(*flow);
+    frames(3);
+    EXPECT_EQ(bool(tween), !GetParam().killed);
+    EXPECT_FALSE(completed);
+    if (GetParam().killed) EXPECT_LT(kept->transform().localScale().x, 1.1f) << "stopped where it stood";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routines, TweensOnSwitch, testing::Values(
+    TweenCase{"next", [](LevelManager& l) { l.next(); }, true},
+    TweenCase{"rePlay", [](LevelManager& l) { l.rePlay(); }, true},
+    TweenCase{"ReplayLevel1", [](LevelManager& l) { l.startRoutine(l.ReplayLevel1()); }, true},
+    TweenCase{"reStart", [](LevelManager& l) { l.reStart(); }, false}),
+    [](const testing::TestParamInfo<TweenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

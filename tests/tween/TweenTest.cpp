@@ -282,6 +282,16 @@ TEST_F(TweenFixture, KillTweensOfOneTargetLeavesTheOthersRunning) {
     EXPECT_EQ(completed, 2);
 }
 
+TEST_F(TweenFixture, KillTweensOfASceneObjectEndsThoseOfAllItsComponents) {
+    auto* image = box->addComponent<plat::Image>();
+    plat::Transform& child = world.createObject("Child", &t)->transform();
+    Tween::scale(t, glm::vec3(2), 1);
+    Tween::fillAmount(*image, 0, 1);
+    Tween kept = Tween::scale(child, glm::vec3(2), 1);  // a child is another object
+    EXPECT_EQ(Tween::killTweensOf(*box), 2);
+    EXPECT_TRUE(kept);
+}
+
 TEST_F(TweenFixture, KillAllEndsEveryTweenWithoutCallbacks) {
     int completed = 0;
     Tween a = Tween::scale(t, glm::vec3(2), 1).onComplete([&] { ++completed; });
@@ -358,6 +368,29 @@ TEST_F(TweenFixture, ACopiedComponentDoesNotShareItsOriginalsTween) {
     const plat::FieldInfo* field = plat::TypeRegistry::of<Pulse>()->field("tweener");
     ASSERT_TRUE(field);
     EXPECT_EQ(field->get(static_cast<plat::Object*>(pulse)).as<bool>(), true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TweenHandles, AHandleFromAnEarlierWorldNamesNothingInTheNextOne) {
+    Tween old;
+    {
+        plat::World first;
+        old = Tween::scale(first.createObject("A")->transform(), glm::vec3(2), 1);
+        EXPECT_TRUE(old);
+    }
+    EXPECT_FALSE(old);  // no world: dead, and calls are harmless
+    old.pause();
+    plat::World second;
+    plat::Transform& t = second.createObject("B")->transform();
+    Tween fresh = Tween::localPosition(t, {1, 0, 0}, 0.5f);  // the same slot as the old one
+    EXPECT_FALSE(old);
+    old.kill();
+    EXPECT_TRUE(fresh);
+    for (int i = 0; i < 30; ++i) second.frame(kDt);
+    EXPECT_EQ(t.localPosition(), glm::vec3(1, 0, 0));
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace plat {
+
+// Voxel and agent sizes of a bake. The defaults suit characters of radius 0.4 and height 2.
+struct NavBakeSettings {
+    float cellSize = 0.2f;           // horizontal voxel edge, world units [Limit: > 0]
+    float cellHeight = 0.1f;         // vertical voxel edge; mesh heights lie up to this above the surface
+    float agentHeight = 2.0f;        // clearance an agent needs above the floor, units
+    float agentRadius = 0.4f;        // walkable area keeps this far from walls and drops, units
+    float agentMaxClimb = 0.4f;      // highest step an agent walks up or down, units
+    float agentMaxSlopeDeg = 45.0f;  // steepest walkable slope, degrees [Limit: 0 … 90]
+    float minRegionSize = 1.6f;      // separate islands narrower than this are dropped, units
+    float mergeRegionSize = 4.0f;    // small regions are merged into neighbours up to this size, units
+    float edgeMaxLength = 12.0f;     // longest outline edge before it is split, units
+    float edgeMaxError = 1.3f;       // outline deviation from the voxel border, cells
+    float detailSampleDist = 6.0f;   // height sample spacing, cells
+    float detailMaxError = 1.0f;     // height deviation of the detail mesh, cell heights
+    // Faster region split (no distance field) that gives longer, thinner polygons; paths stay
+    // right, corners are a little less smooth.
+    bool monotoneRegions = false;
+};
+
+// What a bake is made of: triangles tagged with an area (0 … 31, or kObstacle for solid
+// geometry that blocks but is never walked on) and off-mesh connections.
+struct NavBuildInput {
+    static constexpr int kObstacle = -1;
+    static constexpr int kAreaCount = 32;
+
+    struct Link {
+        glm::vec3 start{0}, end{0};
+        float radius = 1;  // how far from each end the mesh may be, units
+        bool bidirectional = true;
+        int area = 0;
+        unsigned userId = 0;
+    };
+
+    std::vector<glm::vec3> vertices;
+    std::vector<int> triangles;      // three vertex indices per triangle
+    std::vector<int> triangleAreas;  // one per triangle
+    std::vector<Link> links;
+
+    // The unit box [-0.5, 0.5]³, placed by toWorld.
+    void addBox(const glm::mat4& toWorld, int area);
+    // The unit square [-0.5, 0.5]² of the local xz plane, facing up, placed by toWorld.
+    void addPlane(const glm::mat4& toWorld, int area);
+    bool empty() const { return triangles.empty(); }
+};
+
+// A baked single-tile Detour mesh, ready for dtNavMesh::init (the bytes stay owned here).
+struct NavMeshData {
+    std::vector<unsigned char> bytes;
+    // Detour polygon flags of each area; polygons and links carry the flag of their area.
+    // Detour filters by 16 flag bits, so at most 16 distinct areas are told apart per bake.
+    std::array<uint16_t, NavBuildInput::kAreaCount> areaFlags{};
+    int polygonCount = 0;
+    std::string warning;  // set when the bake dropped something the caller should report
+};
+
+// Voxelises the input with Recast and builds the Detour mesh data.
+class NavMeshBuilder {
+public:
+    // False with a message when Recast fails; true with empty bytes when nothing is walkable.
+    static bool build(const NavBuildInput& input, const NavBakeSettings& settings, NavMeshData& out,
+                      std::string& error);
+};
+
+}  // namespace plat

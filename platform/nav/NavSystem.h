@@ -1,0 +1,62 @@
+#pragma once
+#include <memory>
+#include <glm/vec3.hpp>
+
+#include "platform/core/System.h"
+#include "platform/nav/NavMeshBuilder.h"
+
+namespace plat {
+
+class NavAgent;
+
+// Owns the navigation mesh (baked from every enabled NavSurface and OffMeshLink) and the
+// crowd of NavAgents on it.
+//  - Bakes when a scene becomes active, and before its next use whenever a surface or link
+//    was switched on or off; bake() re-bakes at once (after moving or resizing surfaces).
+//  - navigate(): slides agents whose transforms were moved, applies destinations and
+//    settings, steps the crowd and writes positions back to the transforms.
+// Every agent and query copes with an empty or missing mesh: agents then stay where they are.
+class NavSystem : public System {
+public:
+    NavSystem();
+    ~NavSystem() override;
+
+    NavBakeSettings settings;
+
+    // Builds the mesh now. False (with one log line) when nothing is walkable or Recast fails;
+    // the agents then stay off the mesh until a later bake succeeds.
+    bool bake();
+    bool hasMesh() const;
+    int polygonCount() const;
+    // The mesh point nearest to p within maxDistance horizontally (and the climb height
+    // plus maxDistance vertically), for any area.
+    bool samplePosition(const glm::vec3& p, glm::vec3& onMesh, float maxDistance = 1.0f);
+    // Pushes transforms moved since the navigation layer last wrote them to their agents,
+    // slid along the mesh. The physics layer calls this before each step.
+    void syncMovedAgents();
+
+    void navigate(float frameSeconds) override;
+    void sceneActivated() override;
+
+    // Called by the components.
+    void markDirty() { dirty_ = true; }
+    void addAgent(NavAgent& a);
+    void removeAgent(NavAgent& a);
+    bool requestDestination(NavAgent& a);
+    void resetPath(NavAgent& a);
+    bool warp(NavAgent& a, const glm::vec3& p);
+    void move(NavAgent& a, const glm::vec3& worldDelta);
+    float remainingDistance(const NavAgent& a) const;
+    bool onOffMeshLink(const NavAgent& a) const;
+    glm::vec3 velocity(const NavAgent& a) const;
+    bool pathPending(const NavAgent& a) const;
+    bool hasPath(const NavAgent& a) const;
+
+private:
+    struct Impl;
+    void ensureBaked();
+    std::unique_ptr<Impl> impl_;
+    bool dirty_ = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <vector>
+
+#include "input/JoyStickPanel.h"
+#include "input/MorvikToolkit.h"
+#include "platform/core/World.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "support/TempAssets.h"
+
+namespace {
+
+constexpr float kDt = 1.f / 60;
+
+// A 375 × 667 screen: the standard canvas is 750 × 1334 units, two units per pixel, so a
+// mix-up of pixels and canvas units shows as a factor of two.
+struct JoyStickFixture : testing::Test {
+    plat::World world;
+    JoyStickPanel* panel = nullptr;
+    std::vector<glm::vec2> reports;
+
+    void SetUp() override {
+        MorvikToolkit::ForgetCaches();
+        world.input().setScreenSize(375, 667);
+        panel = JoyStickPanel::GetJoyStickPanel(true, nullptr);
+        ASSERT_NE(panel, nullptr);
+        panel->OnJoyStickInput([this](glm::vec2 v) { reports.push_back(v); });
+    }
+    void TearDown() override { MorvikToolkit::ForgetCaches(); }
+
+    plat::SceneObject& base() const { return *panel->sceneObject().findChild("JoyStickBack"); }
+    plat::SceneObject& knob() const { return *base().findChild("Stick"); }
+    plat::SceneObject& marker() const { return *panel->sceneObject().child(1); }
+    glm::vec2 baseAt() const { return base().component<plat::UiRect>()->anchoredPosition; }
+    glm::vec2 knobAt() const { return knob().component<plat::UiRect>()->anchoredPosition; }
+    glm::vec2 last() const { return reports.back(); }
+
+    // Screen pixels of a point given in canvas units from the screen centre.
+    static glm::vec2 px(glm::vec2 units) { return glm::vec2(187.5f, 333.5f) + units / 2.f; }
+    void down(glm::vec2 units) { world.input().queuePointerDown(px(units)); world.frame(kDt); }
+    void move(glm::vec2 units) { world.input().queuePointerMove(px(units)); world.frame(kDt); }
+    void up() { world.input().queuePointerUp(); world.frame(kDt); }
+};
+
+void expectNear(glm::vec2 got, glm::vec2 want, float tol = 1e-3f) {
+    EXPECT_NEAR(got.x, want.x, tol);
+    EXPECT_NEAR(got.y, want.y, tol);
+}
+
+using JoyStickPanelTest = JoyStickFixture;
+
+TEST_F(JoyStickPanelTest, IdleIsHiddenWithATransparentMarkerAndReportsZero) {
+    EXPECT_EQ(panel->sceneObject().parent()->name, "StandardCanvas");
+    EXPECT_FALSE(base().activeSelf());
+    EXPECT_FALSE(marker().activeSelf());
+    EXPECT_EQ(marker().name, "Stick") << "the marker is a copy of the knob, directly under the panel";
+    EXPECT_EQ(marker().component<plat::Image>()->color, glm::vec4(1, 1, 1, 0));
+    world.frame(kDt);
+    world.frame(kDt);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(last(), glm::vec2(0));
+}
+
+TEST_F(JoyStickPanelTest, APressAnywherePlacesTheBaseUnderThePointer) {
+    down({-200, 300});
+    EXPECT_TRUE(base().activeSelf());
+    EXPECT_TRUE(knob().activeInHierarchy());
+    EXPECT_TRUE(marker().activeSelf());
+    expectNear(baseAt(), {-200, 300});
+    expectNear(knobAt(), {0, 0});
+    expectNear(last(), {0, 0});
+}
+
+TEST_F(JoyStickPanelTest, WithinTheRadiusTheKnobFollowsThePointerAndTheBaseStays) {
+    down({0, 0});
+    move({30, -40});  // exactly 50: not beyond the rim
+    expectNear(knobAt(), {30, -40});
+    expectNear(baseAt(), {0, 0});
+    expectNear(last(), {30, -40});
+    move({0.5f, 0});  // no dead zone: the smallest push is reported as it is
+    expectNear(last(), {0.5f, 0});
+    expectNear(baseAt(), {0, 0});
+}
+
+TEST_F(JoyStickPanelTest, BeyondTheRadiusTheKnobStaysOnTheRimAndTheBaseDrifts) {
+    down({0, 0});
+    move({80, 0});
+    // The report is the offset before the knob was limited.
+    expectNear(last(), {80, 0});
+    expectNear(knobAt(), {50, 0});
+    // The base centre (screen pixels) closed 5 × 1/60 of its 40-pixel gap; it is drawn there
+    // from the next frame on.
+    const float drift = 40 * 5 * kDt;
+    world.frame(kDt);
+    expectNear(baseAt(), {2 * drift, 0});
+    expectNear(last(), {80 - 2 * drift, 0});
+}
+
+TEST_F(JoyStickPanelTest, TheBaseFollowsUntilThePointerIsBackWithinTheRadius) {
+    down({0, 0});
+    move({0, 120});
+    for (int i = 0; i < 600; ++i) world.frame(kDt);
+    // The last drift step closes 1/12 of a gap just over the radius, so the base stops
+    // inside (50 × 11/12, 50].
+    EXPECT_LE(glm::length(last()), JoyStickPanel::Radius);
+    EXPECT_GT(glm::length(last()), JoyStickPanel::Radius * 11 / 12 - 1e-3f);
+    const glm::vec2 settled = baseAt();
+    world.frame(kDt);
+    expectNear(baseAt(), settled);
+}
+
+TEST_F(JoyStickPanelTest, ALongFrameMovesTheBaseAtMostOntoThePointer) {
+    down({0, 0});
+    move({100, 0});
+    world.frame(0.3f);  // 5 × 0.3 > 1: limited to the whole gap
+    world.frame(kDt);
+    expectNear(baseAt(), {100, 0});
+    expectNear(last(), {0, 0});
+}
+
+TEST_F(JoyStickPanelTest, WhileTimeIsStoppedTheBaseHoldsButDisplacementsAreReported) {
+    down({0, 0});
+    plat::Time::setTimeScale(0);
+    move({0, -90});
+    world.frame(kDt);
+    expectNear(baseAt(), {0, 0});
+    expectNear(last(), {0, -90});
+    expectNear(knobAt(), {0, -50});
+}
+
+TEST_F(JoyStickPanelTest, ReleaseHidesAndReportsZero) {
+    down({0, 0});
+    move({20, 20});
+    up();
+    EXPECT_FALSE(base().activeSelf());
+    EXPECT_FALSE(marker().activeSelf());
+    EXPECT_EQ(last(), glm::vec2(0));
+}
+
+TEST_F(JoyStickPanelTest, PressAndReleaseInOneFrameLeaveItHiddenAndReportZero) {
+    world.input().queuePointerDown(px({100, 100}));
+    world.input().queuePointerUp(px({100, 100}));
+    world.frame(kDt);
+    EXPECT_FALSE(base().activeSelf());
+    EXPECT_EQ(last(), glm::vec2(0));
+}
+
+TEST_F(JoyStickPanelTest, InvisibleJoystickStillShowsHidesAndReports) {
+    panel->SetJoystickInvisible();
+    EXPECT_EQ(base().component<plat::Image>()->color, glm::vec4(1, 1, 1, 0));
+    EXPECT_EQ(knob().component<plat::Image>()->color, glm::vec4(1, 1, 1, 0));
+    down({0, 0});
+    EXPECT_TRUE(base().activeSelf());
+    move({10, 0});
+    expectNear(last(), {10, 0});
+    up();
+    EXPECT_FALSE(base().activeSelf());
+}
+
+TEST_F(JoyStickPanelTest, EachRegistrationAppendsAListenerAndChains) {
+    std::vector<glm::vec2> second;
+    EXPECT_EQ(panel->OnJoyStickInput([&](glm::vec2 v) { second.push_back(v); }), panel);
+    down({0, 0});
+    move({5, 5});
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second.back(), last());
+    EXPECT_EQ(second.size(), 2u);
+}
+
+TEST_F(JoyStickPanelTest, TheCanvasSizeIsReadOnceAndKept) {
+    expectNear(panel->CanvasSize(), {750, 1334});
+    world.input().setScreenSize(750, 750);  // the canvas would now be 750 × 750
+    expectNear(panel->CanvasSize(), {750, 1334});
+}
+
+TEST(JoyStickPanelCreation, UnderAGivenRootWithoutANewCanvas) {
+    plat::World world;
+    plat::SceneObject* root = world.createObject("HUD");
+    root->addComponent<plat::Canvas>();
+    JoyStickPanel* panel = JoyStickPanel::GetJoyStickPanel(false, &root->transform());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->sceneObject().parent(), root);
+    EXPECT_EQ(world.findByName("StandardCanvas"), nullptr);
+    EXPECT_EQ(panel->sceneObject().findChild("JoyStickBack/Stick")->component<plat::Image>()->color.w, 0);
+}
+
+TEST(JoyStickPanelCreation, AMissingTemplateGivesNoPanel) {
+    test::TempAssets assets;  // an empty assets folder
+    plat::World world;
+    EXPECT_EQ(JoyStickPanel::GetJoyStickPanel(true, nullptr), nullptr);
+}
+
+TEST(JoyStickPanelCreation, AHierarchyWithoutTheKnobIsRefusedQuietly) {
+    plat::World world;
+    plat::SceneObject* o = world.createObject("Panel");
+    o->addComponent<plat::UiRect>();
+    JoyStickPanel* panel = o->addComponent<JoyStickPanel>();
+    std::vector<glm::vec2> got;
+    panel->OnJoyStickInput([&](glm::vec2 v) { got.push_back(v); });
+    world.input().queuePointerDown({10, 10});
+    world.frame(kDt);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], glm::vec2(0));
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include <glm/geometric.hpp>
+
+#include "nav/NavFixture.h"
+
+namespace {
+
+using test::NavWorld;
+
+// Two floors, west (x -12 … -2) and east (x 2 … 12), joined only by a bridge of area 3.
+struct Bridge : NavWorld {
+    Bridge() {
+        floor("West", -7, 0, 10, 10);
+        floor("East", 7, 0, 10, 10);
+        floor("Bridge", 0, 0, 5, 3, 3);
+    }
+};
+
+TEST_F(Bridge, MaskWithoutTheBridgeAreaKeepsTheAgentOffItUntilTheMaskIncludesIt) {
+    auto& a = agent("Walker", {-8, 0, 0});
+    a.areaMask = 7;  // areas 0 … 2
+    ASSERT_TRUE(a.setDestination({8, 0, 0}));
+    float eastmost = -100;
+    run(6, [&] { eastmost = std::max(eastmost, a.transform().position().x); });
+    EXPECT_LT(eastmost, -2.0f) << "never onto the bridge";
+    EXPECT_GT(eastmost, -3.5f) << "walks as far as it may, to the bridge's end";
+
+    a.areaMask = 15;  // the bridge is down
+    EXPECT_TRUE(runUntil([&] { return flatDistance(a.transform().position(), {8, 0, 0}) < 0.2f; }, 10));
+}
+
+TEST_F(Bridge, MaskChangedBeforeTheFirstPathAppliesToIt) {
+    auto& a = agent("Walker", {-8, 0, 0});
+    a.areaMask = 1 << 3 | 1;
+    a.setDestination({8, 0, 0});
+    EXPECT_TRUE(runUntil([&] { return a.transform().position().x > 7.5f; }, 10));
+}
+
+TEST_F(Bridge, AnAgentWhoseMaskExcludesItsFloorIsOffTheMesh) {
+    auto& a = agent("Walker", {-8, 0, 0});
+    a.areaMask = 1 << 3;  // only the bridge, which it is not standing on
+    frame();
+    a.setEnabled(false);
+    a.setEnabled(true);
+    EXPECT_FALSE(a.isOnNavMesh());
+    EXPECT_FALSE(a.setDestination({0, 0, 0}));
+    EXPECT_TRUE(logged("NavAgent on \"Walker\""));
+}
+
+// Two floors with a 2-unit gap between x = -1 and x = 1, crossed only by links.
+struct Gap : NavWorld {
+    Gap() {
+        floor("West", -6.5f, 0, 11, 10);
+        floor("East", 6.5f, 0, 11, 10);
+    }
+};
+
+TEST_F(Gap, AgentCrossesByTheLinkAndIsOnItOnTheWay) {
+    link("Jump", {-1.2f, 0, 0}, {1.2f, 0, 0});
+    auto& a = agent("Jumper", {-8, 0, 0});
+    ASSERT_TRUE(a.setDestination({8, 0, 0}));
+    bool sawOnLink = false;
+    bool onLinkOverGap = false;
+    run(10, [&] {
+        if (a.onOffMeshLink()) {
+            sawOnLink = true;
+            if (std::abs(a.transform().position().x) < 0.5f) onLinkOverGap = true;
+        }
+    });
+    EXPECT_TRUE(sawOnLink);
+    EXPECT_TRUE(onLinkOverGap) << "on the link while over the gap";
+    EXPECT_FALSE(a.onOffMeshLink());
+    EXPECT_LT(flatDistance(a.transform().position(), {8, 0, 0}), 0.2f);
+}
+
+struct LinkCase {
+    bool bidirectional;
+    int linkArea;
+    int agentMask;
+    bool westToEast, eastToWest;  // which crossings succeed
+};
+
+struct LinkRules : Gap, testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkRules, DirectionAndAreaDecideWhoCrosses) {
+    const LinkCase c = GetParam();
+    link("Jump", {-1.2f, 0, 0}, {1.2f, 0, 0}, c.bidirectional, c.linkArea);
+    auto& west = agent("FromWest", {-6, 0, 3});
+    auto& east = agent("FromEast", {6, 0, -3});
+    west.areaMask = east.areaMask = c.agentMask;
+    ASSERT_TRUE(west.setDestination({6, 0, 3}));
+    ASSERT_TRUE(east.setDestination({-6, 0, -3}));
+    run(10);
+    EXPECT_EQ(west.transform().position().x > 1, c.westToEast);
+    EXPECT_EQ(east.transform().position().x < -1, c.eastToWest);
+    EXPECT_TRUE(west.transform().position().x < -1 || west.transform().position().x > 1) << "never left over the gap";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkRules, testing::Values(
+    LinkCase{true, 0, -1, true, true},        // both ways
+    LinkCase{false, 0, -1, true, false},      // only from start to end
+    LinkCase{true, 2, 0b011, false, false},   // the link's area is masked out
+    LinkCase{true, 2, 0b111, true, true}));   // and allowed
+
+TEST_F(Gap, WithoutALinkTheGapHolds) {
+    auto& a = agent("Walker", {-8, 0, 0});
+    a.setDestination({8, 0, 0});
+    run(8);
+    EXPECT_LT(a.transform().position().x, -0.8f);
+}
+
+TEST_F(Gap, LinkEndOffTheMeshIsReportedByName) {
+    link("Broken", {-1.2f, 0, 0}, {1.2f, 0, 30});
+    ASSERT_TRUE(nav.bake());
+    EXPECT_TRUE(logged("OffMeshLink on \"Broken\": its end is not within"));
+    EXPECT_FALSE(logged("its start"));
+}
+
+}  // namespace
