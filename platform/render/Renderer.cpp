@@ -99,6 +99,7 @@ bool Renderer::init() {
         Log::error("render: the renderer cannot start; nothing is drawn");
         return false;
     }
+    batch_.setUntextured(painter_.sprites().solid());
     u_ = {lit_.uniform("uViewProj"), lit_.uniform("uLightViewProj"), lit_.uniform("uLightDir"),
           lit_.uniform("uLightColour"), lit_.uniform("uAmbient"), lit_.uniform("uShadows"),
           lit_.uniform("uEye")};
