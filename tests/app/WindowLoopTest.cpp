@@ -18,6 +18,10 @@
 #include "platform/services/ScreenCapture.h"
 #include "platform/store/PlatformSettings.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
 
 namespace {
 
@@ -116,6 +120,47 @@ TEST_F(Loops, WindowRunsMeasuredFramesAtItsSizeCapturesAndRemembersTheSize) {
     ASSERT_EQ(plat::runWindow(world, again), 0);
     EXPECT_EQ(world.input().screenWidth(), 200);
     EXPECT_EQ(world.input().screenHeight(), 300);
+}
+
+// A click in the window, as SDL delivers it (window points, y down), presses the button under
+// it: the lower-left button on a 100 × 200 window, not the upper-right one.
+TEST_F(Loops, MouseClicksInTheWindowPressTheButtonUnderThem) {
+    plat::World world;
+    plat::SceneObject* canvas = world.createObject("Canvas");
+    canvas->addComponent<plat::Canvas>();
+    std::vector<std::string> pressed;
+    auto button = [&](const char* name, glm::vec2 anchor) {
+        plat::SceneObject* o = world.createObject(name, &canvas->transform());
+        auto* r = o->addComponent<plat::UiRect>();
+        r->anchorMin = r->anchorMax = anchor;
+        r->sizeDelta = {40, 40};
+        o->addComponent<plat::Image>();
+        o->addComponent<plat::Button>()->addListener([&pressed, name] { pressed.push_back(name); });
+    };
+    button("LowerLeft", {0.25f, 0.25f});
+    button("UpperRight", {0.75f, 0.75f});
+    plat::AppOptions o;
+    o.frames = 4;
+    o.screenWidth = 100;
+    o.screenHeight = 200;
+    o.screenGiven = true;
+    auto push = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    };
+    int frames = 0;
+    const int status = plat::runWindow(world, o, [&](plat::World&) {
+        ++frames;
+        if (frames == 1) push(SDL_MOUSEBUTTONDOWN, 25, 150);  // 50 points up from the bottom
+        if (frames == 2) push(SDL_MOUSEBUTTONUP, 26, 150);
+        return true;
+    });
+    if (status == 2) GTEST_SKIP() << "no window with a GL context can be opened here";
+    EXPECT_EQ(pressed, std::vector<std::string>{"LowerLeft"});
 }
 
 // Losing focus stops the world where it is; when the focus returns, play resumes without a
