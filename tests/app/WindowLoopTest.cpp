@@ -10,11 +10,15 @@
 #include <unistd.h>
 
 #include "core/GameManager.h"
+#include "platform/app/AutoplayBot.h"
+#include "platform/app/HeadlessLoop.h"
 #include "platform/app/WindowLoop.h"
 #include "platform/app/WindowSettings.h"
 #include "platform/core/World.h"
+#include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
+#include "platform/services/Random.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/store/PlatformSettings.h"
 #include "platform/store/Prefs.h"
@@ -267,6 +271,53 @@ TEST_F(Loops, CaptureKeyLogsSuccessOnlyOnceThePngExists) {
     bool countsOne = false;
     for (const auto& line : plat::Log::recent()) countsOne |= line.find("***该尺寸数量1") != std::string::npos;
     EXPECT_TRUE(countsOne);
+}
+
+// Every object's path and place, in tree order: the state a renderer must not touch.
+void describe(const plat::Transform& t, const std::string& path, std::string& out) {
+    const glm::vec3 p = t.position();
+    out += path + " " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) +
+           (t.sceneObject().activeSelf() ? "" : " off") + "\n";
+    for (const plat::Transform* c : t.children()) describe(*c, path + "/" + c->sceneObject().name, out);
+}
+
+// Rendering observes the game and never steers it: ten seconds of the first level under the
+// autoplay bot end the same, object for object, whether every frame is drawn or none is.
+TEST_F(Loops, DrawingEveryFrameLeavesTheGameAsItWould) {
+    auto play = [&](bool draw, int& status) {
+        plat::Prefs::deleteAll();
+        plat::Random::seed(7);
+        plat::World world;
+        world.input().setScreenSize(135, 240);
+        std::string error;
+        EXPECT_TRUE(world.scenes().loadNow("Level1", &error)) << error;
+        plat::AutoplayBot bot(world);
+        plat::AppOptions o;
+        o.headless = true;
+        o.frames = 600;
+        o.screenWidth = 135;
+        o.screenHeight = 240;
+        auto step = [&bot](plat::World&) { return bot.step(); };
+        status = 0;
+        if (draw) {
+            o.every = 1;
+            o.screenshotsDir = (dir_ / "every-frame").string();
+            status = plat::runHeadlessWithScreenshots(world, o, step);
+        } else {
+            plat::runHeadless(world, o, step);
+        }
+        std::string state = world.scenes().activeName() + "\n";
+        for (const plat::SceneObject* r : world.roots()) describe(r->transform(), r->name, state);
+        return state;
+    };
+    int status = 0;
+    const std::string plain = play(false, status);
+    const std::string drawn = play(true, status);
+    plat::Prefs::deleteAll();
+    if (status == 2) GTEST_SKIP() << "no GL context can be made here";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "every-frame"), fs::directory_iterator()), 600);
+    EXPECT_EQ(plain, drawn);
+    EXPECT_GT(plain.size(), 200u) << "the level is there";
 }
 
 }  // namespace
