@@ -160,11 +160,16 @@ TEST_F(SceneRender, ShadowFallsUnderTheCasterOnlyWhenShadowsAreOn) {
     camera({0, 10, -10}, {45, 0, 0});
     plat::Light* l = light({90, 0, 0});
     shape(MeshType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1});
-    shape(MeshType::Box, {0, 3, 3}, kRed);
+    plat::Shape* caster = shape(MeshType::Box, {0, 3, 3}, kRed);
     const glm::vec3 under{0, 0, 3.f}, open{-3, 0, -2.f};
     render();
     const Rgb shaded = pixelAt(under), lit = pixelAt(open);
     EXPECT_LT(shaded.r + 40, lit.r) << "under the box " << shaded << ", in the open " << lit;
+
+    caster->castShadows = false;
+    render();
+    EXPECT_TRUE(test::same(pixelAt(under), pixelAt(open), 3)) << "a shape that casts none";
+    caster->castShadows = true;
 
     l->shadows = false;
     render();
