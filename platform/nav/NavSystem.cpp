@@ -82,6 +82,7 @@ struct NavSystem::Impl {
         int filter = 0;
         uint16_t flags = 0xffff;
         Applied applied;
+        bool linkBoost = false;  // maxSpeed raised for one step to time a link crossing
     };
 
     NavSystem& owner;
@@ -300,6 +301,11 @@ struct NavSystem::Impl {
     void applySettings(Entry& e) {
         NavAgent& a = *e.agent;
         Applied& ap = e.applied;
+        if (e.linkBoost) {
+            e.linkBoost = false;
+            dtCrowdAgentParams params = paramsOf(a, e);
+            crowd->updateAgentParameters(a.crowdIndex_, &params);
+        }
         if (ap.valid && ap.speed == a.speed && ap.acceleration == a.acceleration && ap.radius == a.radius &&
             ap.height == a.height && ap.avoidance == a.avoidance && ap.areaMask == a.areaMask) {
             return;
@@ -383,6 +389,43 @@ struct NavSystem::Impl {
             }
         }
         requestPath(a);
+    }
+
+    // The crowd times a link crossing as (length / maxSpeed) / 2 when the agent reaches its
+    // start. Just before that, maxSpeed is raised for one step so that the crossing takes the
+    // link's crossSeconds; steering in that step changes little, as acceleration bounds it.
+    void timeLinkCrossing(Entry& e) {
+        NavAgent& a = *e.agent;
+        const dtCrowdAgent* ag = crowdAgent(a);
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING || a.halted_ || ag->targetState == DT_CROWDAGENT_TARGET_NONE ||
+            ag->targetState == DT_CROWDAGENT_TARGET_FAILED || ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+            return;
+        }
+        const glm::vec3 pos = vec(ag->npos);
+        const float trigger = ag->params.radius * 2.25f + ag->params.maxSpeed / 30;  // plus two frames' walk
+        const NavBuildInput::Link* link = nullptr;
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0) {
+            const int last = ag->ncorners - 1;
+            if (!(ag->cornerFlags[last] & DT_STRAIGHTPATH_OFFMESH_CONNECTION)) return;
+            if (glm::distance(pos, vec(&ag->cornerVerts[last * 3])) > trigger) return;
+            const dtOffMeshConnection* con = mesh->getOffMeshConnectionByRef(ag->cornerPolys[last]);
+            if (con && con->userId < links.size()) link = &links[con->userId];
+        } else {
+            // A path asked for this frame has no corners yet, and the crowd may start a link
+            // in the same step: any link end close by counts.
+            for (const NavBuildInput::Link& l : links) {
+                if (glm::distance(pos, l.start) <= trigger || (l.bidirectional && glm::distance(pos, l.end) <= trigger)) {
+                    link = &l;
+                    break;
+                }
+            }
+        }
+        if (!link || link->crossSeconds <= 0) return;
+        const float length = glm::length(glm::vec2(link->end.x - link->start.x, link->end.z - link->start.z));
+        dtCrowdAgentParams params = ag->params;
+        params.maxSpeed = std::max(0.01f, length * 0.5f / link->crossSeconds);
+        crowd->updateAgentParameters(a.crowdIndex_, &params);
+        e.linkBoost = true;
     }
 
     void writeBack(Entry& e, float dt) {
@@ -525,7 +568,9 @@ void NavSystem::navigate(float frameSeconds) {
         Impl::Entry& e = s.entries[i];
         if (!s.live(e) || e.agent->crowdIndex_ < 0) continue;
         s.applySettings(e);
-        if (e.agent->crowdIndex_ >= 0) s.steer(e, frameSeconds);
+        if (e.agent->crowdIndex_ < 0) continue;
+        s.steer(e, frameSeconds);
+        s.timeLinkCrossing(e);
     }
     // 3. The crowd moves; positions go back to the transforms.
     if (frameSeconds <= 0) return;

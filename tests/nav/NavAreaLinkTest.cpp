@@ -116,3 +116,50 @@ TEST_F(Gap, LinkEndOffTheMeshIsReportedByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pads 6 units apart across a 4-unit gap, the player's agent walking at 4 units/s: with the
+// crowd's own timing the crossing would take 0.75 s, longer than the game's 0.5 s jump.
+struct CrossCase {
+    float crossSeconds;
+    float expectedSeconds;  // time spent on the link
+};
+
+struct Crossing : test::NavWorld, testing::WithParamInterface<CrossCase> {};
+
+TEST_P(Crossing, LinkTakesItsCrossSecondsWhateverTheAgentSpeed) {
+    const CrossCase c = GetParam();
+    floor("West", -6, 0, 8, 8);  // x -10 … -2
+    floor("East", 6, 0, 8, 8);   // x 2 … 10
+    link("Pads", {-2.5f, 0, 0}, {2.5f, 0, 0}).crossSeconds = c.crossSeconds;
+    auto& a = agent("Player", {-3.5f, 0, 0});
+    a.speed = 4;
+    ASSERT_TRUE(a.setDestination({3, 0, 0}));
+    int onLink = 0;
+    run(3, [&] { onLink += a.onOffMeshLink(); });
+    EXPECT_NEAR(onLink / 60.f, c.expectedSeconds, 0.05f);
+    EXPECT_GT(a.transform().position().x, 2) << "landed on the far side";
+    EXPECT_FALSE(a.onOffMeshLink());
+    EXPECT_NEAR(a.speed, 4, 0) << "the agent's own speed is left alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Crossing, testing::Values(
+    CrossCase{0.35f, 0.35f},         // the default: a quick jump
+    CrossCase{0.2f, 0.2f},
+    CrossCase{0, 5 * 0.5f / 4}));    // the crowd's own: half the walking time
+
+TEST_F(Gap, JumpEndsOnTheFarSideWhenTheGameManagerResetsTheAgent) {
+    // As a jump pad does it: a destination across the link, and off and on 0.5 s later.
+    link("Pads", {-1.2f, 0, 0}, {4.8f, 0, 0});
+    auto& a = agent("Player", {-1.6f, 0, 0});
+    a.speed = 4;
+    ASSERT_TRUE(a.setDestination({4.8f, 0, 0}));
+    run(0.5f);
+    a.setEnabled(false);
+    a.setEnabled(true);
+    EXPECT_TRUE(a.isOnNavMesh());
+    EXPECT_GT(a.transform().position().x, 4) << "landed at the link's far end before the reset";
+}
+
+}  // namespace
