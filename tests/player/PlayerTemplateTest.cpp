@@ -56,7 +56,6 @@ TEST_F(PlayerTemplate, WiresTheHierarchyTheControllerExpects) {
     for (const plat::FieldInfo& f : hero->typeInfo()->ownFields()) {
         if (f.kind != plat::FieldKind::Ref || f.isProperty) continue;
         if (f.name == "jianqi" || f.name == "poiEmoji") continue;  // templates
-        if (f.name == "nav") continue;
         const plat::Value v = f.get(static_cast<plat::Object*>(hero));
         EXPECT_TRUE(v.is<plat::ObjectView>() && v.as<plat::ObjectView>()) << f.name << " is not set";
     }
