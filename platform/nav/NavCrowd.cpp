@@ -90,9 +90,14 @@ int NavCrowd::filterFor(uint16_t flags) {
         for (const Entry& e : entries) {
             if (live(e)) used[e.filter] = true;
         }
+        std::array<int, DT_CROWD_MAX_QUERY_FILTER_TYPE> moved{};
         int n = 0;
         for (int i = 0; i < filterCount; ++i) {
-            if (used[i]) filterFlags[n++] = filterFlags[i];
+            if (!used[i]) continue;
+            moved[i] = n;
+            filterFlags[n] = filterFlags[i];
+            crowd->getEditableFilter(n)->setIncludeFlags(filterFlags[n]);
+            ++n;
         }
         if (n == filterCount) {
             if (!warnedFilters) Log::warn("navigation: more than 16 different area masks in use; extra ones use all areas");
@@ -100,7 +105,14 @@ int NavCrowd::filterFor(uint16_t flags) {
             return 0;
         }
         filterCount = n;
-        for (Entry& e : entries) e.applied.valid = false;  // slots moved: re-apply everyone
+        for (Entry& e : entries) {
+            if (!live(e)) continue;
+            e.filter = moved[e.filter];
+            if (e.agent->crowdIndex_ < 0) continue;
+            dtCrowdAgentParams params = crowd->getAgent(e.agent->crowdIndex_)->params;
+            params.queryFilterType = static_cast<unsigned char>(e.filter);
+            crowd->updateAgentParameters(e.agent->crowdIndex_, &params);
+        }
         return filterFor(flags);
     }
     filterFlags[filterCount] = flags;

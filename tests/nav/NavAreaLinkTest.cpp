@@ -163,3 +163,49 @@ TEST_F(Gap, JumpEndsOnTheFarSideWhenTheGameManagerResetsTheAgent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Seventeen 2-unit strips side by side along x (x 0 … 34), strip k of area k, and a last
+// one of area 0 again (x 34 … 36) that every mask may use, but only by crossing the others.
+struct Strips : test::NavWorld {
+    Strips() {
+        for (int k = 0; k < 18; ++k) floor("Strip" + std::to_string(k), 2 * k + 1, 0, 2, 10, k % 17);
+    }
+};
+
+TEST_F(Strips, MasksKeepWorkingWhenMoreThanTheCrowdsSixteenFiltersComeAndGo) {
+    // A first mask that allows strip 2 takes a filter before the keeper's and goes: its
+    // slot is reclaimed below and the keeper's mask moves into it.
+    auto& first = agent("First", {1, 0, 3});
+    first.areaMask = 0b101;
+    frame();
+    auto& keeper = agent("Keeper", {1, 0, 0});
+    keeper.areaMask = 0b11;  // strips 0 and 1
+    ASSERT_TRUE(keeper.setDestination({35, 0, 0}));
+    frame();
+    world.destroy(&first.sceneObject());
+    // Fifteen more masks, one after another, each agent gone before the next comes.
+    for (int k = 3; k < 17; ++k) {
+        auto& visitor = agent("Visitor", {1, 0, 3});
+        visitor.areaMask = 1 | 1 << k;
+        frame();
+        world.destroy(&visitor.sceneObject());
+        frame();
+    }
+    auto& last = agent("Last", {1, 0, -3});
+    last.areaMask = 0b111;  // strips 0 … 2
+    ASSERT_TRUE(last.setDestination({35, 0, -3}));
+    float keeperMost = 0, lastMost = 0;
+    run(8, [&] {
+        keeperMost = std::max(keeperMost, keeper.transform().position().x);
+        lastMost = std::max(lastMost, last.transform().position().x);
+    });
+    EXPECT_GT(keeperMost, 3) << "walks to the end of strip 1";
+    EXPECT_LT(keeperMost, 4.2f) << "and not onto strip 2";
+    EXPECT_GT(lastMost, 5);
+    EXPECT_LT(lastMost, 6.2f) << "the newest mask stops at strip 3";
+    EXPECT_FALSE(logged("more than 16 different area masks"));
+}
+
+}  // namespace
