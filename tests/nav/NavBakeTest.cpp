@@ -2,6 +2,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "nav/NavFixture.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneLoading.h"
 #include "support/TempAssets.h"
 
@@ -181,6 +182,19 @@ TEST_F(Baking, SurfaceWithoutSizeTakesTheUnitBoxScaledByItsTransform) {
     glm::vec3 p;
     EXPECT_TRUE(nav.samplePosition({3.4f, 0, 0}, p, 0.1f));
     EXPECT_FALSE(nav.samplePosition({4.6f, 0, 0}, p, 0.1f));
+}
+
+TEST_F(Baking, SurfaceWithoutSizeTakesTheBoxOfItsBoxCollider) {
+    auto* o = world.createObject("Ground");
+    o->transform().setPosition({0, -0.5f, 0});
+    auto* box = o->addComponent<plat::BoxCollider>();
+    box->size = {8, 1, 8};
+    box->center = {10, 0, 0};  // x 6 … 14
+    o->addComponent<plat::NavSurface>();
+    glm::vec3 p;
+    EXPECT_TRUE(nav.samplePosition({10, 0, 3.4f}, p, 0.1f));
+    EXPECT_FALSE(nav.samplePosition({10, 0, 4.6f}, p, 0.1f));
+    EXPECT_FALSE(nav.samplePosition({0, 0, 0}, p, 0.1f)) << "the collider's centre places the box";
 }
 
 }  // namespace
