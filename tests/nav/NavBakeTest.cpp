@@ -197,4 +197,18 @@ TEST_F(Baking, SurfaceWithoutSizeTakesTheBoxOfItsBoxCollider) {
     EXPECT_FALSE(nav.samplePosition({0, 0, 0}, p, 0.1f)) << "the collider's centre places the box";
 }
 
+struct Heights : Baking, testing::WithParamInterface<float> {};
+
+TEST_P(Heights, AgentsStandOnTheSurfaceNotAVoxelAboveIt) {
+    const float top = GetParam();
+    floor("Low", 0, 0, 10, 10, 0, -2);  // a second height in the same bake
+    floor("Platform", 20, 0, 10, 10, 0, top);
+    auto& a = agent("Walker", {20, top + 0.3f, 0});
+    ASSERT_TRUE(nav.bake());
+    ASSERT_TRUE(a.isOnNavMesh());
+    EXPECT_NEAR(a.transform().position().y, top, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tops, Heights, testing::Values(0.f, 0.5f, 1.3f, -1.f, 3.f));
+
 }  // namespace
