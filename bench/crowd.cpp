@@ -70,10 +70,12 @@ void BakeLevel(benchmark::State& state) {
     addBox(world, {0, -0.5f, 0}, {40, 1, 40}, true);
     for (int i = 0; i < 10; ++i) addBox(world, {-15.f + i * 3.3f, 1.5f, (i % 2 ? 6.f : -6.f)}, {1, 3, 8}, false);
     for (int i = 0; i < 9; ++i) addBox(world, {-14.f + i * 3.5f, 0.15f, 15}, {3, 0.3f + 0.1f * i, 3}, true);
+    nav.settings.monotoneRegions = state.range(0) != 0;
     for (auto _ : state) benchmark::DoNotOptimize(nav.bake());
     state.counters["polygons"] = nav.polygonCount();
+    state.SetLabel(state.range(0) ? "monotone regions" : "watershed regions (default)");
 }
-BENCHMARK(BakeLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BakeLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,7 +9,6 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffectSystem.h"
-#include "platform/render/RenderScene.h"
 
 namespace plat {
 
@@ -61,7 +60,6 @@ void ParticleEffect::onEnable() {
             seeded_ = true;
         }
         sys.add(*this);
-        world().system<RenderScene>().add(*this, sceneObject().objectId());
         registered_ = true;
     }
     if (playOnAwake) play();
@@ -72,7 +70,6 @@ void ParticleEffect::onDisable() {
     clear();
     if (!registered_) return;
     if (auto* s = world().findSystem<ParticleEffectSystem>()) s->remove(*this);
-    if (auto* r = world().findSystem<RenderScene>()) r->remove(*this);
     registered_ = false;
 }
 

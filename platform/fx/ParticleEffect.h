@@ -7,7 +7,6 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/fx/Particle.h"
-#include "platform/render/ParticleSource.h"
 #include "platform/ui/NamedEnum.h"
 
 namespace plat {
@@ -35,8 +34,8 @@ struct FieldTraits<SimulationSpace> : NamedEnumTraits<SimulationSpace, 2> {
 // it does nothing. restart() plays from the beginning whatever the state, without the
 // particles of before (so switching an effect on and restarting it gives one burst).
 // Switching the component or its object off stops it and clears its particles.
-// While enabled it is a particle source of the world's RenderScene.
-class ParticleEffect : public Behaviour, public ParticleSource {
+// While enabled it is listed in the world's ParticleEffectSystem, which the renderer draws.
+class ParticleEffect : public Behaviour {
 public:
     bool playOnAwake = true;      // plays whenever it is switched on
     float duration = 1;           // seconds per emission cycle [Limit: > 0]
@@ -71,9 +70,8 @@ public:
     // Live particles: positions in world space, or in this object's space (its localToWorld
     // places them) when simulationSpace is Local. Order is not meaningful.
     const std::vector<Particle>& particles() const { return particles_; }
-    std::span<const Particle> liveParticles() const override { return particles_; }
     // Identity in world space; this object's localToWorld in local space.
-    glm::mat4 particleSpace() const override;
+    glm::mat4 particleSpace() const;
 
     // One particles phase of `seconds` game time (ParticleEffectSystem calls it).
     void step(float seconds);

@@ -486,7 +486,8 @@ void NavSystem::addAgent(NavAgent& a) {
     entry.id = a.objectId();
     s.entries.push_back(entry);
     a.writtenVersion_ = a.transform().version() - 1;  // not yet written: placed below or on the next sync
-    if (s.crowd) s.place(s.entries.back(), a.transform().position());
+    // While surfaces are changing (a scene being built) the next bake places everyone.
+    if (s.crowd && !dirty_) s.place(s.entries.back(), a.transform().position());
 }
 
 void NavSystem::removeAgent(NavAgent& a) {

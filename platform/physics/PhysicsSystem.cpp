@@ -13,6 +13,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/RigidBody.h"
@@ -525,6 +526,9 @@ PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::physicsStep(float dt) {
     Impl& s = *impl_;
+    // Agents moved by game code since the last step stand on the mesh before anything
+    // touches them.
+    if (NavSystem* nav = World::current().findSystem<NavSystem>()) nav->syncMovedAgents();
     s.syncBodies();
     s.moveNavigationBodies(dt);
     s.syncColliders();

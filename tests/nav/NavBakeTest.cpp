@@ -158,6 +158,19 @@ TEST_F(Baking, SceneLoadBakesTheNewSceneSurfaces) {
     ASSERT_TRUE(a->setDestination({5, 0, 0}));
     run(4);
     EXPECT_NEAR(a->transform().position().x, 4, 0.3f);
+
+    // The next scene's walker stands where the old scene had no floor: it is placed on the
+    // new mesh, with no complaint about the old one.
+    assets.write("scenes/Far.json", R"({ "name": "Far", "objects": [
+        { "name": "Ground", "position": [50, -0.5, 0],
+          "components": [ { "type": "NavSurface", "size": [20, 1, 20] } ] },
+        { "name": "Walker", "position": [50, 0, 0], "components": [ { "type": "NavAgent" } ] } ] })");
+    world.scenes().loadAsync("Far");
+    frame();
+    frame();
+    ASSERT_EQ(world.scenes().activeName(), "Far");
+    EXPECT_TRUE(world.findByName("Walker")->component<plat::NavAgent>()->isOnNavMesh());
+    EXPECT_FALSE(logged("not on the navigation mesh"));
 }
 
 TEST_F(Baking, SurfaceWithoutSizeTakesTheUnitBoxScaledByItsTransform) {

@@ -1,0 +1,145 @@
+#include "enemies/Ninja.h"
+
+#include <glm/geometric.hpp>
+
+#include "enemies/EnemyCommon.h"
+#include "platform/core/Layers.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Reflector.h"
+#include "player/JoyStickDemoCharacterController.h"
+
+void Ninja::onCreate() {
+    anim = component<plat::Animator>();
+    agent = component<plat::NavAgent>();
+    cs = component<CharacterState>();
+    rigi = component<plat::RigidBody>();
+    nav = component<plat::NavAgent>();
+}
+
+void Ninja::onFrame() {
+    JoyStickDemoCharacterController& player = EnemyCommon::Player();
+    const glm::vec3 playerPos = player.transform().position();
+    dis = glm::distance(transform().position(), playerPos);
+    if (!isDie) Die();
+    if (dis < kNotice && !targetFound) {
+        targetFound = true;
+        target = &player.transform();
+    }
+    if (target && !isDie && !isAttack && dis > kAttackRange) {
+        agent->speed = kChaseSpeed;
+        anim->setFloat("speed", 1);
+        agent->setDestination(target->position());
+    }
+    if (!isDie && dis <= kAttackRange && !isAttack) {
+        isAttack = true;
+        agent->speed = 0;
+        callLater("startagain", kAttackPause);
+        anim->setFloat("speed", 0);
+        anim->setTrigger("attack");
+    }
+    if (player.isDie) {
+        agent->speed = 0;
+        anim->setFloat("speed", 0);
+    }
+    EnemyCommon::StartDamageOverTime(*this);
+    if (hp) {
+        EnemyCommon::TurnToCamera(*hpTrans);
+        EnemyCommon::FillHealthBar(*this);
+    }
+}
+
+void Ninja::Die() {
+    if (cs->Hp() > 0) return;
+    rigi->constraints -= 14;  // release the three position freezes
+    nav->setEnabled(false);
+    hpTrans->sceneObject().setActive(false);
+    EnemyCommon::ShowPieces(gray, -1, forceDir * kDeathPush);
+    EnemyCommon::HideAll(body);
+    EnemyCommon::SpawnBlood(*bloodFx, *blood);
+    EnemyCommon::Pulse();
+    anim->setTrigger("die");
+    AttackExit();
+    isDie = true;
+    agent->speed = 0;
+    callLater("Destroythis", EnemyCommon::kRemoveSeconds);
+    EnemyCommon::LifeSteal();
+}
+
+void Ninja::onTriggerEnter(plat::Collider& other) {
+    Hit(other.sceneObject(), EnemyCommon::ClosestPointOnBounds(other, transform().position()));
+}
+
+void Ninja::Hit(plat::SceneObject& other, const glm::vec3& otherClosest) {
+    if (isDie) return;
+    JoyStickDemoCharacterController& player = EnemyCommon::Player();
+    if (other.layer == plat::Layers::fromName("PlayerWeapon")) {
+        forceDir = EnemyCommon::Normalized(otherClosest);
+        const float a = player.state->Attack();
+        EnemyCommon::Pulse();
+        cs->DoDamage(a);
+        player.AddExp(a);
+        if (cs->Hp() > 0) anim->setTrigger("hit");
+    }
+    if (other.tag == "FireBall") fire = true;
+    if (other.tag == "ThunderBall") {
+        const float t = player.state->ThunderBallDam();
+        cs->DoDamage(t);
+        player.AddExp(t);
+        anim->setTrigger(cs->Hp() > 0 ? "hit" : "die");
+    }
+    if (other.tag == "PoiBall") poisoning = true;
+}
+
+plat::Routine Ninja::FireDamage() {
+    return EnemyCommon::Ticks(*this, &Ninja::isFire, &Ninja::fireDam, &CharacterState::FireBallDam);
+}
+
+plat::Routine Ninja::PoisoningDamage() {
+    return EnemyCommon::Ticks(*this, &Ninja::isPoi, &Ninja::poiDam, &CharacterState::PoiBallDam);
+}
+
+void Ninja::Destroythis() { EnemyCommon::Remove(*this, gray); }
+
+void Ninja::startagain() { isAttack = false; }
+
+void Ninja::AttackEnter() { weaponCc->setEnabled(true); }
+
+void Ninja::AttackExit() { weaponCc->setEnabled(false); }
+
+void Ninja::AddForce() { rigi->addVelocityChange(forceDir * kKnockBack); }
+
+void Ninja::reflect(plat::Reflector<Ninja>& r) {
+    r.field("cs", &Ninja::cs)
+        .field("anim", &Ninja::anim)
+        .field("rigi", &Ninja::rigi)
+        .field("agent", &Ninja::agent)
+        .field("nav", &Ninja::nav)
+        .field("hp", &Ninja::hp)
+        .field("hpTrans", &Ninja::hpTrans)
+        .field("fireDam", &Ninja::fireDam)
+        .field("poiDam", &Ninja::poiDam)
+        .field("gray", &Ninja::gray)
+        .field("body", &Ninja::body)
+        .field("blood", &Ninja::blood)
+        .field("bloodFx", &Ninja::bloodFx)
+        .field("weaponCc", &Ninja::weaponCc)
+        .field("isDie", &Ninja::isDie)
+        .field("fire", &Ninja::fire)
+        .field("isFire", &Ninja::isFire)
+        .field("poisoning", &Ninja::poisoning)
+        .field("isPoi", &Ninja::isPoi)
+        .field("forceDir", &Ninja::forceDir)
+        .field("dis", &Ninja::dis)
+        .field("isAttack", &Ninja::isAttack)
+        .field("targetFound", &Ninja::targetFound)
+        .field("target", &Ninja::target)
+        .method("FireDamage", +[](Ninja& n) { n.startRoutine(n.FireDamage()); })
+        .method("PoisoningDamage", +[](Ninja& n) { n.startRoutine(n.PoisoningDamage()); })
+        .method("Destroythis", &Ninja::Destroythis)
+        .method("startagain", &Ninja::startagain)
+        .method("AttackEnter", &Ninja::AttackEnter)
+        .method("AttackExit", &Ninja::AttackExit)
+        .method("AddForce", &Ninja::AddForce);
+}
+
+static const bool registered = plat::registerComponent<Ninja>("Ninja");

@@ -1,0 +1,70 @@
+#pragma once
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "core/CharacterState.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Behaviour.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Image.h"
+
+// The melee ninja: waits until the player comes within 7, then chases for the rest of its
+// life, cuts at 1.2 and chases again 1.5 s after each attack. Its weapon hits knock it
+// back along the last hit's direction (AddForce event).
+class Ninja : public plat::Behaviour {
+public:
+    static constexpr float kNotice = 7;        // noticed when strictly closer
+    static constexpr float kAttackRange = 1.2f;
+    static constexpr float kChaseSpeed = 3.5f;  // agent speed, units per second
+    static constexpr float kAttackPause = 1.5f; // attack start to startagain
+    static constexpr float kDeathPush = 5;      // pieces' velocity change per unit forceDir
+    static constexpr float kKnockBack = 7;      // AddForce, per unit forceDir
+
+    // Looked up on the same object.
+    plat::Ref<CharacterState> cs;
+    plat::Ref<plat::Animator> anim;
+    plat::Ref<plat::RigidBody> rigi;
+    plat::Ref<plat::NavAgent> agent;  // speed and destination
+    plat::Ref<plat::NavAgent> nav;    // the same agent, switched off at death
+    // Editor.
+    plat::Ref<plat::Image> hp;            // health bar fill; the bar step is skipped without it
+    plat::Ref<plat::Transform> hpTrans;   // the health bar, turned to the camera
+    plat::Ref<plat::SceneObject> fireDam; // shown while burning
+    plat::Ref<plat::SceneObject> poiDam;  // shown while poisoned
+    std::vector<plat::Ref<plat::SceneObject>> gray;  // dead-body pieces, each with a body
+    std::vector<plat::Ref<plat::SceneObject>> body;  // living body parts
+    plat::Ref<plat::Transform> blood;
+    plat::Ref<plat::SceneObject> bloodFx;  // template
+    plat::Ref<plat::CapsuleCollider> weaponCc;
+
+    bool isDie = false;
+    bool fire = false, isFire = false;
+    bool poisoning = false, isPoi = false;
+    glm::vec3 forceDir{0};  // knock-back direction of the last weapon hit
+
+    // A trigger contact that began with `other`; `otherClosest` is the point of other's
+    // world bounds closest to this ninja.
+    void Hit(plat::SceneObject& other, const glm::vec3& otherClosest);
+    plat::Routine FireDamage();
+    plat::Routine PoisoningDamage();
+    void Destroythis();
+    void startagain();
+    void AttackEnter();
+    void AttackExit();
+    void AddForce();
+
+    void onCreate() override;
+    void onFrame() override;
+    void onTriggerEnter(plat::Collider& other) override;
+    static void reflect(plat::Reflector<Ninja>& r);
+
+private:
+    void Die();
+
+    float dis = 0;
+    bool isAttack = false;
+    bool targetFound = false;
+    plat::Ref<plat::Transform> target;
+};

@@ -1,0 +1,39 @@
+#include "projectiles/FireGround.h"
+
+#include "core/CharacterState.h"
+#include "core/GameManager.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Reflector.h"
+#include "platform/physics/Collider.h"
+#include "platform/time/Time.h"
+#include "player/JoyStickDemoCharacterController.h"
+
+void FireGround::onFirstFrame() { callLater("DES", kLifeSeconds); }
+
+void FireGround::onFrame() {
+    time += plat::Time::frameTime();
+    if (time >= kLightSeconds) {
+        ps->setActive(true);
+        fire = true;
+    }
+}
+
+void FireGround::DES() { destroy(&sceneObject()); }
+
+void FireGround::Enter(plat::SceneObject& other) {
+    Player = GameManager::Instance()->Player;
+    if (other.layer == plat::Layers::fromName("Player") && fire && Player->state->Hp() > 0)
+        Player->fire = true;
+}
+
+void FireGround::onTriggerEnter(plat::Collider& other) { Enter(other.sceneObject()); }
+
+void FireGround::reflect(plat::Reflector<FireGround>& r) {
+    r.field("Player", &FireGround::Player)
+        .field("time", &FireGround::time)
+        .field("fire", &FireGround::fire)
+        .field("ps", &FireGround::ps)
+        .method("DES", &FireGround::DES);
+}
+
+static const bool registered = plat::registerComponent<FireGround>("FireGround");

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+
+class JoyStickDemoCharacterController;
+
+// A poison pool: for 5 s, a living player stepping in is poisoned (each entry asks again).
+class Venom : public plat::Behaviour {
+public:
+    static constexpr float kLifeSeconds = 5;
+
+    plat::Ref<JoyStickDemoCharacterController> Player;
+
+    void DES();
+    // A collider entering the pool's volume.
+    void Enter(plat::SceneObject& other);
+
+    void onFirstFrame() override;
+    void onTriggerEnter(plat::Collider& other) override;
+    static void reflect(plat::Reflector<Venom>& r);
+};
