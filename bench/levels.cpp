@@ -1,5 +1,6 @@
 // The cost of real levels, headless, simulation only: each of Level1 ... Level8 played by the
-// autoplay bot for a minute of game time at 60 frames per second, with the median and 99th
+// autoplay bot for up to a minute of game time at 60 frames per second (until it passes the
+// level's exit), with the median and 99th
 // percentile of one frame; the load of each level including its navigation bake; and heap
 // allocations per frame in the steady state of Level1 (frames in which nothing is spawned
 // or destroyed). Targets: median <= 0.25 ms, p99 <= 1 ms, load <= 20 ms, 0 allocations.
@@ -64,14 +65,15 @@ void LevelFrame(benchmark::State& state) {
         }
         plat::AutoplayBot bot(world);
         state.ResumeTiming();
-        for (int i = 0; i < kFrames; ++i) {
+        // Only this level's frames count: the run ends when the bot has passed its exit.
+        for (int i = 0; i < kFrames && world.scenes().activeName() == name; ++i) {
             const auto t0 = Clock::now();
             world.frame(kDt);
             bot.step();
             frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         }
         state.PauseTiming();
-        state.counters["scenes"] = static_cast<double>(bot.counts().scenes);
+        state.counters["frames"] = static_cast<double>(frameMs.size());
         state.counters["attacks"] = static_cast<double>(bot.counts().attacks);
         state.ResumeTiming();
     }
