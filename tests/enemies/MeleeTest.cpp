@@ -23,7 +23,7 @@ struct MeleeCase {
 
 void PrintTo(const MeleeCase& c, std::ostream* os) { *os << c.kind; }
 
-class Melee : public test::Arena, public testing::TestWithParam<MeleeCase> {
+class EnemyMelee : public test::Arena, public testing::TestWithParam<MeleeCase> {
 protected:
     plat::SceneObject* enemy = nullptr;
     plat::Behaviour* kind = nullptr;
@@ -38,7 +38,7 @@ protected:
     bool isAttack() { return fieldOf<bool>(*kind, "isAttack"); }
 };
 
-TEST_P(Melee, NoticesOnlyWhenStrictlyCloserThanItsNoticeDistance) {
+TEST_P(EnemyMelee, NoticesOnlyWhenStrictlyCloserThanItsNoticeDistance) {
     put(GetParam().notice);
     frame();
     frame();
@@ -55,7 +55,7 @@ TEST_P(Melee, NoticesOnlyWhenStrictlyCloserThanItsNoticeDistance) {
     EXPECT_FLOAT_EQ(agent().speed, 3.5f);
 }
 
-TEST_P(Melee, AttacksAtExactlyItsRangeAndChasesAgainOneAndAHalfSecondsLater) {
+TEST_P(EnemyMelee, AttacksAtExactlyItsRangeAndChasesAgainOneAndAHalfSecondsLater) {
     put(GetParam().range + 0.02f);
     frame();
     EXPECT_FALSE(isAttack()) << "just beyond the range: chase";
@@ -73,7 +73,7 @@ TEST_P(Melee, AttacksAtExactlyItsRangeAndChasesAgainOneAndAHalfSecondsLater) {
     EXPECT_FLOAT_EQ(agent().speed, 3.5f);
 }
 
-TEST_P(Melee, DeadPlayerStopsTheChaseButNotTheAttacks) {
+TEST_P(EnemyMelee, DeadPlayerStopsTheChaseButNotTheAttacks) {
     put(3);
     frame();
     player->isDie = true;
@@ -85,14 +85,14 @@ TEST_P(Melee, DeadPlayerStopsTheChaseButNotTheAttacks) {
     EXPECT_TRUE(isAttack()) << "an attack within range still starts";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Melee, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Kinds, EnemyMelee, testing::Values(
     MeleeCase{"Ninja", 7, 1.2f}, MeleeCase{"Boss1", 8, 1.8f}, MeleeCase{"Boss2", 8, 2}),
     [](const auto& info) { return std::string(info.param.kind); });
 
 // --- attack choices -------------------------------------------------------------------------
 
 // Drives the per-frame step by hand so the animator never takes a trigger up.
-struct Choices : test::Arena, testing::Test {
+struct EnemyChoices : test::Arena, testing::Test {
     template <class K>
     std::map<std::string, int> draw(const char* path, int attacks, std::vector<const char*> triggers) {
         plat::Random::seed(20261222);
@@ -113,7 +113,7 @@ struct Choices : test::Arena, testing::Test {
     }
 };
 
-TEST_F(Choices, Boss1PicksAttackFourInTenAndJumpAttackSixInTen) {
+TEST_F(EnemyChoices, Boss1PicksAttackFourInTenAndJumpAttackSixInTen) {
     const int n = 3000;
     auto c = draw<Boss1>("templates/Boss1.json", n, {"attack", "jumpAttack"});
     EXPECT_EQ(c["attack"] + c["jumpAttack"], n) << "exactly one trigger per attack";
@@ -121,7 +121,7 @@ TEST_F(Choices, Boss1PicksAttackFourInTenAndJumpAttackSixInTen) {
     EXPECT_NEAR(c["jumpAttack"] / double(n), 0.6, 0.03);
 }
 
-TEST_F(Choices, Boss2PicksAttackJumpAttackAndSkillFourThreeAndThreeInTen) {
+TEST_F(EnemyChoices, Boss2PicksAttackJumpAttackAndSkillFourThreeAndThreeInTen) {
     const int n = 3000;
     auto c = draw<Boss2>("templates/Boss2.json", n, {"attack", "jumpAttack", "skill"});
     EXPECT_EQ(c["attack"] + c["jumpAttack"] + c["skill"], n);
@@ -130,8 +130,8 @@ TEST_F(Choices, Boss2PicksAttackJumpAttackAndSkillFourThreeAndThreeInTen) {
     EXPECT_NEAR(c["skill"] / double(n), 0.3, 0.03);
 }
 
-TEST_F(Choices, Boss2SkillCallsFiveStrikesOnItsFivePointsInTheSameFrame) {
-    plat::SceneObject* e = spawn("templates/Boss2.json", {0, 0, 1});
+TEST_F(EnemyChoices, Boss2SkillCallsFiveStrikesOnItsFivePointsInTheSameFrame) {
+    plat::SceneObject* e = spawn("templates/Boss2.json", {0, 0, 30});
     frame();
     Boss2& b = *e->component<Boss2>();
     auto strikes = [&] {
@@ -149,7 +149,7 @@ TEST_F(Choices, Boss2SkillCallsFiveStrikesOnItsFivePointsInTheSameFrame) {
     }
 }
 
-TEST_F(Choices, PendingAttackTriggersAreDroppedBeyondTheResetDistance) {
+TEST_F(EnemyChoices, PendingAttackTriggersAreDroppedBeyondTheResetDistance) {
     struct Row { const char* path; float keep, drop; };
     for (Row r : {Row{"templates/Boss1.json", 3, 3.1f}, Row{"templates/Boss2.json", 4, 4.1f}}) {
         plat::SceneObject* e = spawn(r.path, {0, 0, r.keep});
@@ -170,7 +170,7 @@ TEST_F(Choices, PendingAttackTriggersAreDroppedBeyondTheResetDistance) {
 
 // --- Boss1's roll -------------------------------------------------------------------------
 
-TEST_F(Choices, Boss1RollsAtMostOncePerAttackAndOnlyWithThePlayerWithinThree) {
+TEST_F(EnemyChoices, Boss1RollsAtMostOncePerAttackAndOnlyWithThePlayerWithinThree) {
     plat::Random::seed(7);
     int rolls = 0, attacks = 0, farRolls = 0;
     for (int trial = 0; trial < 200; ++trial) {
@@ -195,7 +195,7 @@ TEST_F(Choices, Boss1RollsAtMostOncePerAttackAndOnlyWithThePlayerWithinThree) {
     EXPECT_NEAR(rolls / (attacks / 2.0), 0.6, 0.12) << "6 in 10 of the near attacks";
 }
 
-TEST_F(Choices, Boss1RollPushesItBackwardsAlongItsOwnBack) {
+TEST_F(EnemyChoices, Boss1RollPushesItBackwardsAlongItsOwnBack) {
     plat::Random::seed(1);
     plat::SceneObject* e = spawn("templates/Boss1.json", {0, 0, 1.5f});
     e->transform().lookAt({3, 0, 1.5f});  // facing +x: the back is -x
@@ -213,7 +213,7 @@ TEST_F(Choices, Boss1RollPushesItBackwardsAlongItsOwnBack) {
     EXPECT_NEAR(v.z, 0, 1e-3f);
 }
 
-TEST_F(Choices, NinjaKnockBackFollowsTheLastWeaponHitAndIsNothingBeforeOne) {
+TEST_F(EnemyChoices, NinjaKnockBackFollowsTheLastWeaponHitAndIsNothingBeforeOne) {
     plat::SceneObject* e = spawn("templates/Ninja.json", {0, 0, 30});
     frame();
     Ninja& n = *e->component<Ninja>();
