@@ -14,7 +14,9 @@ void CameraController::onFrame() {
 }
 
 void CameraController::reflect(plat::Reflector<CameraController>& r) {
-    r.field("dis", &CameraController::dis).field("rotate", &CameraController::rotate);
+    // Fixed values: readable by tools and scripts, never set from scene data.
+    r.property("dis", [](CameraController& c) { return c.dis; })
+        .property("rotate", [](CameraController& c) { return c.rotate; });
 }
 
 static const bool registered = plat::registerComponent<CameraController>("CameraController");

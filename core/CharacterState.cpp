@@ -4,29 +4,18 @@
 #include <cmath>
 
 #include "core/GameManager.h"
-#include "platform/core/ObjectPath.h"
 #include "platform/core/Reflector.h"
 #include "platform/core/World.h"
 #include "platform/services/Log.h"
 #include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"
+#include "ui/UIManager.h"
 
 namespace {
 
 // Every copy of one template gets this name, in every run: the template's name followed by
 // "(Copy)" ("Player" -> "Player(Copy)"). The player's record is saved under it.
 constexpr const char* kWorkingSuffix = "(Copy)";
-
-// Calls a method the target's class registers by name, with no arguments; false when the
-// class has no such method. The player's controller and the UI manager are reached this way
-// so stats do not depend on their headers.
-bool callByName(plat::Object* target, const char* method) {
-    if (!target || !target->typeInfo()) return false;
-    const plat::MethodInfo* m = target->typeInfo()->method(method);
-    if (!m) return false;
-    plat::Value result;
-    return m->call(target, {}, result);
-}
 
 }  // namespace
 
@@ -73,17 +62,18 @@ void CharacterState::setExp(float v) {
 void CharacterState::LevelUp() {
     callLater("LVUP", kLvupDelaySeconds);
     if (GameManager* game = GameManager::Instance()) {
-        if (JoyStickDemoCharacterController* player = game->Player.get()) callByName(player, "LevelUp");
+        if (JoyStickDemoCharacterController* player = game->Player.get()) player->LevelUp();
     }
     if (characterStateSo) characterStateSo->level += 1;
 }
 
 void CharacterState::LVUP() {
     if (!characterStateSo || characterStateSo->hp <= 0) return;
-    std::string error;
-    plat::Value result;
-    if (!plat::ObjectPath::call(world(), "$ui:UIManager.LevelUp", {}, result, error)) {
-        plat::Log::warn("CharacterState.LVUP: no UI manager to open the skill choice (" + error + ")");
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->LevelUp();
+    } else {
+        plat::Log::warn("CharacterState on \"" + sceneObject().name +
+                        "\": no UIManager in this run to open the skill choice; the scene needs the HUD");
     }
 }
 

@@ -12,20 +12,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "player/JoyStickDemoCharacterController.h"
-
-namespace {
-
-// The HUD manager's lose panel and tap-to-start overlay, reached by their member names so
-// the level flow does not depend on the HUD's headers. No HUD in the scene: one log line.
-void setUi(plat::World& world, const char* path, const plat::Value& value) {
-    std::string error;
-    if (!plat::ObjectPath::set(world, path, value, error)) {
-        plat::Log::warn(std::string("LevelManager: cannot set ") + path + " (" + error +
-                        "); the scene needs the HUD with its UIManager");
-    }
-}
-
-}  // namespace
+#include "ui/UIManager.h"
 
 void LevelManager::onFrame() {
     plat::SceneObject* enemies = plat::findByName(kEnemyParent);
@@ -39,9 +26,7 @@ void LevelManager::onFrame() {
 void LevelManager::RestProperty() {
     GameManager* game = GameManager::Instance();
     JoyStickDemoCharacterController* player = game ? game->Player.get() : nullptr;
-    if (player) {
-        if (CharacterState* state = player->componentInChildren<CharacterState>()) state->RestStatus();
-    }
+    if (player && player->state) player->state->RestStatus();
     if (SaveManager* save = SaveManager::Instance()) save->SaveData();
 }
 
@@ -94,15 +79,18 @@ plat::Routine LevelManager::ReplayFrom(bool firstLevel) {
     co_await plat::WaitSeconds{kReplayStepSeconds};
     if (SaveManager* save = SaveManager::Instance()) save->LoadData();
     co_await plat::WaitSeconds{kReplayStepSeconds};
-    setUi(world(), "$ui:UIManager.Lose.active", plat::Value(false));
+    UIManager* ui = UIManager::Instance();
+    if (ui && ui->Lose) ui->Lose->setActive(false);
 }
 
 plat::Routine LevelManager::ReStart() {
     i = 0;
     co_await plat::WaitSeconds{kNextWaitSeconds};
     LoadLevel(i);  // the restart leaves tweens running
-    setUi(world(), "$ui:UIManager.startBool", plat::Value(false));
-    setUi(world(), "$ui:UIManager.start.sceneObject.active", plat::Value(true));
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->startBool = false;
+        if (ui->start) ui->start->sceneObject().setActive(true);
+    }
 }
 
 void LevelManager::reflect(plat::Reflector<LevelManager>& r) {

@@ -35,9 +35,7 @@ void SaveManager::Load(CharacterState_SO& data, const std::string& key) {
 CharacterState_SO* SaveManager::PlayerRecord() {
     GameManager* game = GameManager::Instance();
     JoyStickDemoCharacterController* player = game ? game->Player.get() : nullptr;
-    if (!player) return nullptr;
-    // The controller's stats: the first CharacterState among its children.
-    CharacterState* state = player->componentInChildren<CharacterState>();
+    CharacterState* state = player ? player->state.get() : nullptr;
     return state ? state->characterStateSo.get() : nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
+#include "input/JoyStickPanel.h"
 #include "levels/LevelManager.h"
 #include "levels/SaveManager.h"
 #include "platform/fx/ParticleEffect.h"
@@ -49,10 +50,20 @@ void JoyStickDemoCharacterController::onCreate() {
     // Hooks of a new copy run parent first, before its children count as active, so the
     // look-ups include inactive children.
     _animator = componentInChildren<plat::Animator>(true);
+    // Every player makes its own canvas and joystick; the callback holds no raw pointer.
+    if (JoyStickPanel* panel = JoyStickPanel::GetJoyStickPanel(true, nullptr)) {
+        plat::Ref<JoyStickDemoCharacterController> self = this;
+        panel->OnJoyStickInput([self](glm::vec2 dir) {
+            if (self) self->OnJoyStickInput(dir);
+        });
+    }
     _animSpeedHash = plat::Animator::paramId("speed");
     state = componentInChildren<CharacterState>(true);
     tempScale = transform().localScale();
     myRotation = transform().rotation();
+    // The bar shows health by its fill, which only a filled image draws (scene files cannot
+    // name an image's type: "type" there is the component's).
+    if (hp) hp->type = plat::ImageType::Filled;
 }
 
 void JoyStickDemoCharacterController::onFirstFrame() {
@@ -116,6 +127,7 @@ void JoyStickDemoCharacterController::onPhysicsStep() {
 
 void JoyStickDemoCharacterController::onFrame() {
     transform().setRotation(myRotation);  // only the model turns
+    if (nav && _animator && nav->onOffMeshLink()) _animator->setTrigger("jump");
     TapAttack();
     skillTigger();
     if (state && state->Hp() <= 0 && !isDie) {

@@ -1,6 +1,7 @@
 #include "ui/Skill1.h"
 
 #include "platform/core/Reflector.h"
+#include "player/JoyStickDemoCharacterController.h"
 #include "ui/SkillCard.h"
 
 void Skill1::onFirstFrame() {
@@ -9,7 +10,7 @@ void Skill1::onFirstFrame() {
     if (bt) bt->addListener([this] { FireBallUp(); });
 }
 
-void Skill1::FireBallUp() { SkillCard::Take("FireBall"); }
+void Skill1::FireBallUp() { SkillCard::Take(&JoyStickDemoCharacterController::FireBall); }
 
 void Skill1::reflect(plat::Reflector<Skill1>& r) {
     r.field("bt", &Skill1::bt).method("FireBallUp", &Skill1::FireBallUp);

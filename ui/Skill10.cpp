@@ -1,6 +1,7 @@
 #include "ui/Skill10.h"
 
 #include "platform/core/Reflector.h"
+#include "player/JoyStickDemoCharacterController.h"
 #include "ui/SkillCard.h"
 
 void Skill10::onFirstFrame() {
@@ -9,7 +10,7 @@ void Skill10::onFirstFrame() {
     if (bt) bt->addListener([this] { Bloodthirstyv(); });
 }
 
-void Skill10::Bloodthirstyv() { SkillCard::Take("Bloodthirstyv"); }
+void Skill10::Bloodthirstyv() { SkillCard::Take(&JoyStickDemoCharacterController::Bloodthirstyv); }
 
 void Skill10::reflect(plat::Reflector<Skill10>& r) {
     r.field("bt", &Skill10::bt).method("Bloodthirstyv", &Skill10::Bloodthirstyv);

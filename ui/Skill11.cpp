@@ -1,6 +1,7 @@
 #include "ui/Skill11.h"
 
 #include "platform/core/Reflector.h"
+#include "player/JoyStickDemoCharacterController.h"
 #include "ui/SkillCard.h"
 
 void Skill11::onFirstFrame() {
@@ -9,7 +10,7 @@ void Skill11::onFirstFrame() {
     if (bt) bt->addListener([this] { ThunderBall(); });
 }
 
-void Skill11::ThunderBall() { SkillCard::Take("ThunderBall"); }
+void Skill11::ThunderBall() { SkillCard::Take(&JoyStickDemoCharacterController::ThunderBall); }
 
 void Skill11::reflect(plat::Reflector<Skill11>& r) {
     r.field("bt", &Skill11::bt).method("ThunderBall", &Skill11::ThunderBall);

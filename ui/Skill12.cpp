@@ -1,6 +1,7 @@
 #include "ui/Skill12.h"
 
 #include "platform/core/Reflector.h"
+#include "player/JoyStickDemoCharacterController.h"
 #include "ui/SkillCard.h"
 
 void Skill12::onFirstFrame() {
@@ -9,7 +10,7 @@ void Skill12::onFirstFrame() {
     if (bt) bt->addListener([this] { MaxHpUp(); });
 }
 
-void Skill12::MaxHpUp() { SkillCard::Take("MaxHpUp"); }
+void Skill12::MaxHpUp() { SkillCard::Take(&JoyStickDemoCharacterController::MaxHpUp); }
 
 void Skill12::reflect(plat::Reflector<Skill12>& r) {
     r.field("bt", &Skill12::bt).method("MaxHpUp", &Skill12::MaxHpUp);

@@ -1,6 +1,7 @@
 #include "ui/Skill13.h"
 
 #include "platform/core/Reflector.h"
+#include "player/JoyStickDemoCharacterController.h"
 #include "ui/SkillCard.h"
 
 void Skill13::onFirstFrame() {
@@ -9,7 +10,7 @@ void Skill13::onFirstFrame() {
     if (bt) bt->addListener([this] { SprintDis(); });
 }
 
-void Skill13::SprintDis() { SkillCard::Take("SprintDis"); }
+void Skill13::SprintDis() { SkillCard::Take(&JoyStickDemoCharacterController::SprintDis); }
 
 void Skill13::reflect(plat::Reflector<Skill13>& r) {
     r.field("bt", &Skill13::bt).method("SprintDis", &Skill13::SprintDis);

@@ -1,6 +1,7 @@
 #include "ui/Skill14.h"
 
 #include "platform/core/Reflector.h"
+#include "player/JoyStickDemoCharacterController.h"
 #include "ui/SkillCard.h"
 
 void Skill14::onFirstFrame() {
@@ -9,7 +10,7 @@ void Skill14::onFirstFrame() {
     if (bt) bt->addListener([this] { DamBody(); });
 }
 
-void Skill14::DamBody() { SkillCard::Take("DamBody"); }
+void Skill14::DamBody() { SkillCard::Take(&JoyStickDemoCharacterController::DamBody); }
 
 void Skill14::reflect(plat::Reflector<Skill14>& r) {
     r.field("bt", &Skill14::bt).method("DamBody", &Skill14::DamBody);

@@ -1,6 +1,7 @@
 #include "ui/Skill2.h"
 
 #include "platform/core/Reflector.h"
+#include "player/JoyStickDemoCharacterController.h"
 #include "ui/SkillCard.h"
 
 void Skill2::onFirstFrame() {
@@ -9,7 +10,7 @@ void Skill2::onFirstFrame() {
     if (bt) bt->addListener([this] { SpeedUpUp(); });
 }
 
-void Skill2::SpeedUpUp() { SkillCard::Take("SpeedUp"); }
+void Skill2::SpeedUpUp() { SkillCard::Take(&JoyStickDemoCharacterController::SpeedUp); }
 
 void Skill2::reflect(plat::Reflector<Skill2>& r) {
     r.field("bt", &Skill2::bt).method("SpeedUpUp", &Skill2::SpeedUpUp);

@@ -1,6 +1,7 @@
 #include "ui/Skill3.h"
 
 #include "platform/core/Reflector.h"
+#include "player/JoyStickDemoCharacterController.h"
 #include "ui/SkillCard.h"
 
 void Skill3::onFirstFrame() {
@@ -9,7 +10,7 @@ void Skill3::onFirstFrame() {
     if (bt) bt->addListener([this] { ShieldUp(); });
 }
 
-void Skill3::ShieldUp() { SkillCard::Take("ShieldGet"); }
+void Skill3::ShieldUp() { SkillCard::Take(&JoyStickDemoCharacterController::ShieldGet); }
 
 void Skill3::reflect(plat::Reflector<Skill3>& r) {
     r.field("bt", &Skill3::bt).method("ShieldUp", &Skill3::ShieldUp);

@@ -1,6 +1,7 @@
 #include "ui/Skill4.h"
 
 #include "platform/core/Reflector.h"
+#include "player/JoyStickDemoCharacterController.h"
 #include "ui/SkillCard.h"
 
 void Skill4::onFirstFrame() {
@@ -9,7 +10,7 @@ void Skill4::onFirstFrame() {
     if (bt) bt->addListener([this] { HpUp(); });
 }
 
-void Skill4::HpUp() { SkillCard::Take("HpUp"); }
+void Skill4::HpUp() { SkillCard::Take(&JoyStickDemoCharacterController::HpUp); }
 
 void Skill4::reflect(plat::Reflector<Skill4>& r) {
     r.field("bt", &Skill4::bt).method("HpUp", &Skill4::HpUp);

@@ -1,6 +1,7 @@
 #include "ui/Skill5.h"
 
 #include "platform/core/Reflector.h"
+#include "player/JoyStickDemoCharacterController.h"
 #include "ui/SkillCard.h"
 
 void Skill5::onFirstFrame() {
@@ -9,7 +10,7 @@ void Skill5::onFirstFrame() {
     if (bt) bt->addListener([this] { HZ(); });
 }
 
-void Skill5::HZ() { SkillCard::Take("HZ"); }
+void Skill5::HZ() { SkillCard::Take(&JoyStickDemoCharacterController::HZ); }
 
 void Skill5::reflect(plat::Reflector<Skill5>& r) {
     r.field("bt", &Skill5::bt).method("HZ", &Skill5::HZ);

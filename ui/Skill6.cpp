@@ -1,6 +1,7 @@
 #include "ui/Skill6.h"
 
 #include "platform/core/Reflector.h"
+#include "player/JoyStickDemoCharacterController.h"
 #include "ui/SkillCard.h"
 
 void Skill6::onFirstFrame() {
@@ -9,7 +10,7 @@ void Skill6::onFirstFrame() {
     if (bt) bt->addListener([this] { PoiBallOpen(); });
 }
 
-void Skill6::PoiBallOpen() { SkillCard::Take("PoiBall"); }
+void Skill6::PoiBallOpen() { SkillCard::Take(&JoyStickDemoCharacterController::PoiBall); }
 
 void Skill6::reflect(plat::Reflector<Skill6>& r) {
     r.field("bt", &Skill6::bt).method("PoiBallOpen", &Skill6::PoiBallOpen);

@@ -1,6 +1,7 @@
 #include "ui/Skill7.h"
 
 #include "platform/core/Reflector.h"
+#include "player/JoyStickDemoCharacterController.h"
 #include "ui/SkillCard.h"
 
 void Skill7::onFirstFrame() {
@@ -9,7 +10,7 @@ void Skill7::onFirstFrame() {
     if (bt) bt->addListener([this] { Attack1(); });
 }
 
-void Skill7::Attack1() { SkillCard::Take("Attack1"); }
+void Skill7::Attack1() { SkillCard::Take(&JoyStickDemoCharacterController::Attack1); }
 
 void Skill7::reflect(plat::Reflector<Skill7>& r) {
     r.field("bt", &Skill7::bt).method("Attack1", &Skill7::Attack1);

@@ -1,6 +1,7 @@
 #include "ui/Skill8.h"
 
 #include "platform/core/Reflector.h"
+#include "player/JoyStickDemoCharacterController.h"
 #include "ui/SkillCard.h"
 
 void Skill8::onFirstFrame() {
@@ -9,7 +10,7 @@ void Skill8::onFirstFrame() {
     if (bt) bt->addListener([this] { LevelUpSpeed(); });
 }
 
-void Skill8::LevelUpSpeed() { SkillCard::Take("LevelUpSpeed"); }
+void Skill8::LevelUpSpeed() { SkillCard::Take(&JoyStickDemoCharacterController::LevelUpSpeed); }
 
 void Skill8::reflect(plat::Reflector<Skill8>& r) {
     r.field("bt", &Skill8::bt).method("LevelUpSpeed", &Skill8::LevelUpSpeed);

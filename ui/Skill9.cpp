@@ -1,6 +1,7 @@
 #include "ui/Skill9.h"
 
 #include "platform/core/Reflector.h"
+#include "player/JoyStickDemoCharacterController.h"
 #include "ui/SkillCard.h"
 
 void Skill9::onFirstFrame() {
@@ -9,7 +10,7 @@ void Skill9::onFirstFrame() {
     if (bt) bt->addListener([this] { JianQi(); });
 }
 
-void Skill9::JianQi() { SkillCard::Take("JianQi"); }
+void Skill9::JianQi() { SkillCard::Take(&JoyStickDemoCharacterController::JianQi); }
 
 void Skill9::reflect(plat::Reflector<Skill9>& r) {
     r.field("bt", &Skill9::bt).method("JianQi", &Skill9::JianQi);

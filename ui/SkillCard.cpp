@@ -1,12 +1,27 @@
 #include "ui/SkillCard.h"
 
+#include <string>
+
+#include "core/GameManager.h"
+#include "platform/services/Log.h"
 #include "platform/time/Time.h"
-#include "ui/HeroAccess.h"
+#include "player/JoyStickDemoCharacterController.h"
 #include "ui/UIManager.h"
 
-void SkillCard::Take(const char* playerMethod) {
+JoyStickDemoCharacterController* SkillCard::Player(const char* forWhat) {
+    GameManager* game = GameManager::Instance();
+    JoyStickDemoCharacterController* player = game ? game->Player.get() : nullptr;
+    if (!player || !player->state) {
+        plat::Log::warn(std::string("UI: no registered player with its stats for ") + forWhat +
+                        "; the scene needs the player (with a CharacterState) and the GameManager");
+        return nullptr;
+    }
+    return player;
+}
+
+void SkillCard::Take(SkillMethod playerMethod) {
     plat::Time::setTimeScale(1);
-    HeroAccess::Call(playerMethod);
+    if (JoyStickDemoCharacterController* player = Player("a skill card")) (player->*playerMethod)();
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     if (ui->skillBackGround) ui->skillBackGround->sceneObject().setActive(false);

@@ -14,7 +14,8 @@
 #include "platform/services/Random.h"
 #include "platform/store/Prefs.h"
 #include "platform/time/Time.h"
-#include "ui/HeroAccess.h"
+#include "player/JoyStickDemoCharacterController.h"
+#include "ui/SkillCard.h"
 #include "ui/UserView.h"
 
 namespace {
@@ -119,7 +120,9 @@ void UIManager::SetCardsInteractable(bool on) {
     }
 }
 
-void UIManager::OnSelectSkill() { HeroAccess::Call("StudySkillEffect"); }
+void UIManager::OnSelectSkill() {
+    if (JoyStickDemoCharacterController* player = SkillCard::Player("the skill-learned effect")) player->StudySkillEffect();
+}
 
 // --- HUD ---------------------------------------------------------------------------------
 
@@ -153,7 +156,9 @@ void UIManager::onFrame() {
 
     if (lv) lv->text = "Stage " + std::to_string(GameManager::GetCurStageLevel());
 
-    if (CharacterState* state = HeroAccess::State()) {
+    GameManager* game = GameManager::Instance();
+    JoyStickDemoCharacterController* player = game ? game->Player.get() : nullptr;
+    if (CharacterState* state = player ? player->state.get() : nullptr) {
         if (hpImage) hpImage->fillAmount = state->Hp() / state->MaxHp();
         if (userView) {
             userView->UpdateProgress(state->Exp() / state->MaxExp());
@@ -170,7 +175,7 @@ void UIManager::onFrame() {
         setObjectActive(start.get(), false);
     }
 
-    if (Lose && HeroAccess::Player()) Lose->setActive(HeroAccess::IsDie());
+    if (Lose && player) Lose->setActive(player->isDie);
 
     if (vir && virButtonImage.size() >= 2) {
         if (auto* image = vir->component<plat::Image>()) image->sprite = virButtonImage[virBool ? 0 : 1];
@@ -203,7 +208,9 @@ void UIManager::MusicButtonOn() {
     settingCloseTime = kSettingOpenSeconds;
 }
 
-void UIManager::DamBodyOn() { HeroAccess::Call("DamBody"); }
+void UIManager::DamBodyOn() {
+    if (JoyStickDemoCharacterController* player = SkillCard::Player("the body skill")) player->DamBody();
+}
 
 void UIManager::LoseButton() {
     LevelManager* level = LevelManager::Instance();

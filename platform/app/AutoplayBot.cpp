@@ -125,6 +125,27 @@ bool AutoplayBot::pressFirstMenuButton() {
     return first && pressButton(first);
 }
 
+bool AutoplayBot::choosePad(glm::vec3 me, glm::vec3 goal) {
+    const float direct = glm::length(flat(goal - me));
+    float best = 1e9f;
+    padFrom_ = nullptr;
+    padTo_ = nullptr;
+    eachLiveObject(world_, [&](SceneObject& o) {
+        Component* pad = componentNamed(o, "jump");
+        if (!pad) return;
+        SceneObject* other = objectOf(fieldOf(pad, "target"));
+        if (!other) return;
+        const float after = glm::length(flat(goal - other->transform().position()));
+        const float toPad = glm::length(flat(o.transform().position() - me));
+        if (after + 2 < direct && toPad < best) {
+            best = toPad;
+            padFrom_ = &o;
+            padTo_ = other;
+        }
+    });
+    return padFrom_ && padTo_;
+}
+
 float AutoplayBot::cameraYawDegrees() const {
     Component* cam = firstComponentNamed(world_, "Camera");
     return cam ? cam->sceneObject().transform().localEulerAngles().y : 0.f;
@@ -259,14 +280,33 @@ bool AutoplayBot::step() {
         goal = last->sceneObject().transform().position();
     }
 
-    // Walls and gaps: with no progress for a while, wander off at an angle, then try again.
+    // Walls and gaps: with no progress for a while, take a jump pad whose pair lies nearer
+    // the goal, else wander off at an angle and try again.
     if (glm::length(flat(me - lastProgressPos_)) > 0.5f) {
         lastProgressPos_ = me;
         noProgressFrames_ = 0;
-    } else if (++noProgressFrames_ > stuckFrames && wanderFrames_ == 0) {
+    } else if (++noProgressFrames_ > stuckFrames && wanderFrames_ == 0 && padFrames_ == 0) {
         noProgressFrames_ = 0;
-        wanderFrames_ = 60;
-        wanderAngle_ = std::fmod(wanderAngle_ + 137.5f, 360.f);
+        if (choosePad(me, goal)) {
+            padFrames_ = 600;
+        } else {
+            wanderFrames_ = 60;
+            wanderAngle_ = std::fmod(wanderAngle_ + 137.5f, 360.f);
+        }
+    }
+    if (padFrames_ > 0) {
+        --padFrames_;
+        if (SceneObject* pad = padFrom_.get(); pad && padTo_) {
+            const glm::vec3 at = pad->transform().position();
+            if (glm::length(flat(at - me)) > 0.6f) {
+                goal = at;  // onto the pad first
+            } else {
+                goal = me + (padTo_->transform().position() - at);  // then push across
+            }
+            if (glm::length(flat(padTo_->transform().position() - me)) < 1.5f) padFrames_ = 0;
+        } else {
+            padFrames_ = 0;
+        }
     }
     steer(me, goal);
     return true;

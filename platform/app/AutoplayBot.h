@@ -4,6 +4,9 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
 namespace plat {
 
 class World;
@@ -44,6 +47,7 @@ private:
     void release();
     bool pressButton(Component* button);  // a tap on its centre when it can be pressed
     bool pressFirstMenuButton();
+    bool choosePad(glm::vec3 me, glm::vec3 goal);  // a jump pad towards the goal, if any
     float cameraYawDegrees() const;
     glm::vec2 anchor() const;
 
@@ -57,6 +61,8 @@ private:
     int noProgressFrames_ = 0;
     int wanderFrames_ = 0;
     float wanderAngle_ = 0;
+    int padFrames_ = 0;  // frames left for crossing by jump pad
+    Ref<SceneObject> padFrom_, padTo_;
     int cooldown_ = 0;
     std::string scene_;
 };

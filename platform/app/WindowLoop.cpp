@@ -168,7 +168,7 @@ int runHeadlessWithScreenshots(World& world, const AppOptions& o, const std::fun
         std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
         const std::string path = (std::filesystem::path(o.screenshotsDir) / name).string();
         ScreenCapture::request(path, [](bool ok, const std::string& p) {
-            if (ok) Log::info("app: screenshot " + p);
+            if (ok) Log::debug("app: screenshot " + p);
         });
     };
     runHeadless(world, o, perFrame);

@@ -114,6 +114,13 @@ int main(int argc, char** argv) {
                                 std::to_string(c.replays) + " replays, ended in " +
                                 world.scenes().activeName());
             }
+            // A run told to reach a scene fails when it stopped anywhere else (frame limit,
+            // quit): tests and tools read the exit status.
+            if (status == 0 && !o.untilScene.empty() && world.scenes().activeName() != o.untilScene) {
+                std::cerr << "bladebloom: stopped in " << world.scenes().activeName() << " before "
+                          << o.untilScene << " became active\n";
+                status = 1;
+            }
         }
     }
     plat::Prefs::flush();

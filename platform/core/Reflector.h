@@ -203,6 +203,11 @@ constexpr uint32_t overriddenHooks() {
         if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (B::*)()>) m |= kHookPhysicsStep;
         if constexpr (!std::is_same_v<decltype(&T::onFrame), void (B::*)()>) m |= kHookFrame;
         if constexpr (!std::is_same_v<decltype(&T::onAfterFrame), void (B::*)()>) m |= kHookAfterFrame;
+        using TriggerHook = void (B::*)(Collider&);
+        if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), TriggerHook> ||
+                      !std::is_same_v<decltype(&T::onTriggerStay), TriggerHook> ||
+                      !std::is_same_v<decltype(&T::onTriggerExit), TriggerHook>)
+            m |= kHookTrigger;
     }
     return m;
 }

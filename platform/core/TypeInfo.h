@@ -32,6 +32,7 @@ enum HookBits : uint32_t {
     kHookPhysicsStep = 1u << 1,
     kHookFrame = 1u << 2,
     kHookAfterFrame = 1u << 3,
+    kHookTrigger = 1u << 4,  // any of the trigger contact hooks
 };
 
 // A reflected field or property. Objects (components, scene objects) are passed as Object*

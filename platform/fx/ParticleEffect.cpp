@@ -35,6 +35,12 @@ void ParticleEffect::play() {
     emit(burst, 0, 0);
 }
 
+void ParticleEffect::restart() {
+    stop();
+    clear();
+    play();
+}
+
 void ParticleEffect::pause() {
     if (state_ == State::Playing) state_ = State::Paused;
 }
@@ -67,6 +73,10 @@ void ParticleEffect::onDisable() {
     registered_ = false;
 }
 
+glm::mat4 ParticleEffect::particleSpace() const {
+    return simulationSpace == SimulationSpace::Local ? transform().localToWorld() : glm::mat4(1);
+}
+
 // --- simulation ----------------------------------------------------------------------------------
 
 float ParticleEffect::random01() {
@@ -85,7 +95,9 @@ void ParticleEffect::emit(int count, float newestAgeSeconds, float spanSeconds) 
     const float life = std::max(lifetime, 1e-4f);
     const float cosMax = std::cos(glm::radians(std::clamp(coneAngle, 0.f, 90.f)));
     const bool world = simulationSpace == SimulationSpace::World;
-    for (int k = 0; k < count && particles_.size() < cap; ++k) {
+    // What does not fit under the cap is dropped, not owed.
+    count = std::min(count, static_cast<int>(cap - std::min(cap, particles_.size())));
+    for (int k = 0; k < count; ++k) {
         // Born evenly over the span, the oldest first.
         const float age = newestAgeSeconds + (count > 1 ? spanSeconds * (count - 1 - k) / count : 0.f);
         if (age >= life) continue;
@@ -142,7 +154,7 @@ void ParticleEffect::step(float seconds) {
     while (emitting_ && left > 0) {
         const float take = std::min(left, cycle - cycleTime_);
         left -= take;
-        emitDebt_ += std::max(0.f, rate) * take;
+        emitDebt_ = std::min(emitDebt_ + std::max(0.f, rate) * take, static_cast<float>(maxParticles));
         const int n = static_cast<int>(emitDebt_);
         emitDebt_ -= static_cast<float>(n);
         emit(n, left, take);
@@ -182,6 +194,7 @@ void ParticleEffect::reflect(Reflector<ParticleEffect>& r) {
         .property("isPaused", &ParticleEffect::isPaused)
         .property("particleCount", [](ParticleEffect& e) { return static_cast<int>(e.particles().size()); })
         .method("play", &ParticleEffect::play)
+        .method("restart", &ParticleEffect::restart)
         .method("pause", &ParticleEffect::pause)
         .method("stop", &ParticleEffect::stop)
         .method("clear", &ParticleEffect::clear);

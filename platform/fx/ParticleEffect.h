@@ -29,10 +29,12 @@ struct FieldTraits<SimulationSpace> : NamedEnumTraits<SimulationSpace, 2> {
 // quad. Nothing moves at time scale 0 or while paused.
 //
 // States: stopped → play() → playing ⇄ pause() / play() → paused; stop() ends emission (the
-// particles alive run out, still moving); a one-shot effect stops by itself after its
-// duration. play() on a stopped effect starts a cycle from the beginning; on a playing one
-// it does nothing, so "play from the start" is stop() then play().
+// particles alive run out, still moving); a one-shot effect stops by itself once its
+// duration is over and its last particle has gone. play() on a stopped effect starts a cycle from the beginning; on a playing one
+// it does nothing. restart() plays from the beginning whatever the state, without the
+// particles of before (so switching an effect on and restarting it gives one burst).
 // Switching the component or its object off stops it and clears its particles.
+// While enabled it is listed in the world's ParticleEffectSystem, which the renderer draws.
 class ParticleEffect : public Behaviour {
 public:
     bool playOnAwake = true;      // plays whenever it is switched on
@@ -53,6 +55,7 @@ public:
     int maxParticles = 256;       // emission waits while this many are alive [Limit: >= 1]
 
     void play();
+    void restart();
     void pause();
     void stop();   // no more emission; living particles run out
     void clear();  // removes every living particle
@@ -67,6 +70,8 @@ public:
     // Live particles: positions in world space, or in this object's space (its localToWorld
     // places them) when simulationSpace is Local. Order is not meaningful.
     const std::vector<Particle>& particles() const { return particles_; }
+    // Identity in world space; this object's localToWorld in local space.
+    glm::mat4 particleSpace() const;
 
     // One particles phase of `seconds` game time (ParticleEffectSystem calls it).
     void step(float seconds);

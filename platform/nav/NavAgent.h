@@ -72,6 +72,7 @@ private:
     bool arrived_ = false;          // halted because the path ran out within stoppingDistance
     bool replan_ = false;           // the next request searches a whole new path
     glm::vec3 arrivedAt_{0};        // the destination when it arrived
+    glm::vec3 restAt_{0};           // where it came to rest after arriving
     unsigned destinationRef_ = 0;   // mesh polygon of destinationOnMesh_
     glm::vec3 destination_{0};
     glm::vec3 destinationOnMesh_{0};

@@ -128,8 +128,10 @@ bool NavMeshBuilder::build(const NavBuildInput& input, const NavBakeSettings& s,
     // --- regions and outlines -----------------------------------------------------------------
     Compact chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) ||
+        !(s.monotoneRegions ? rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)
+                            : rcBuildDistanceField(&ctx, *chf) &&
+                                  rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))) {
         error = "navigation bake: could not build walkable regions";
         return false;
     }

@@ -23,6 +23,9 @@ struct NavBakeSettings {
     float edgeMaxError = 1.3f;       // outline deviation from the voxel border, cells
     float detailSampleDist = 6.0f;   // height sample spacing, cells
     float detailMaxError = 1.0f;     // height deviation of the detail mesh, cell heights
+    // Faster region split (no distance field) that gives longer, thinner polygons; paths stay
+    // right, corners are a little less smooth.
+    bool monotoneRegions = false;
 };
 
 // What a bake is made of: triangles tagged with an area (0 … 31, or kObstacle for solid

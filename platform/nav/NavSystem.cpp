@@ -28,6 +28,13 @@ constexpr int kQueryNodes = 2048;
 constexpr float kSlideTargetDistance = 1.5f;
 // Below this remaining distance beyond stoppingDistance the agent counts as arrived, units.
 constexpr float kArrivedSlack = 0.05f;
+// An arrived agent moving slower than this is at rest, units/s; pushed farther than this
+// from where it came to rest, it walks back, units.
+constexpr float kRestSpeed = 0.05f;
+constexpr float kPushedOff = 0.25f;
+// How far from an agent's transform the mesh is searched when it joins, units: farther
+// away it counts as off the mesh.
+const float kPlacementExtents[3] = {1.5f, 2.0f, 1.5f};
 // How far from a destination the mesh is searched for its nearest point, units.
 const float kDestinationExtents[3] = {2.0f, 3.0f, 2.0f};
 
@@ -163,7 +170,9 @@ struct NavSystem::Impl {
         // Never 0: the crowd divides by it when it starts an off-mesh link. Standing still
         // is done with a zero velocity request instead (see steer()).
         p.maxSpeed = std::max(0.01f, a.speed);
-        p.collisionQueryRange = p.radius * 12;
+        // The crowd looks at only 32 agents in the grid cells round this range and collides
+        // with the nearest 6 of them: a wide range in a dense crowd misses the true neighbours.
+        p.collisionQueryRange = p.radius * 5;
         p.pathOptimizationRange = p.radius * 30;
         p.separationWeight = 2;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -193,8 +202,7 @@ struct NavSystem::Impl {
         e.filter = filterFor(e.flags);
         dtPolyRef ref = 0;
         float nearest[3];
-        const float* ext = crowd->getQueryHalfExtents();
-        query->findNearestPoly(&p.x, ext, filterOf(e), &ref, nearest);
+        query->findNearestPoly(&p.x, kPlacementExtents, filterOf(e), &ref, nearest);
         if (!ref) {
             if (!a.warnedOffMesh_) {
                 Log::warn("NavAgent on \"" + a.sceneObject().name + "\" at " + describe(p) +
@@ -239,7 +247,8 @@ struct NavSystem::Impl {
             widest = std::max(widest, e.agent->radius);
         }
         capacity = std::max({newCapacity, kFirstCrowdCapacity, listed});
-        crowdRadius = std::max(1.0f, widest);
+        // Sizes the crowd's neighbour grid (cells of 3 radii); keep it to the real agents.
+        crowdRadius = std::max(0.2f, widest);
         crowd = dtAllocCrowd();
         crowd->init(capacity, crowdRadius, mesh);
         setAvoidancePresets(*crowd);
@@ -328,10 +337,14 @@ struct NavSystem::Impl {
         if (a.replan_) {
             arrived = false;
         } else if (a.arrived_) {
-            // Stays put until the destination moves away (a partial path's end also counts as
-            // arrived, so an unreachable destination is not searched for again every frame).
+            // Stays put until the destination moves away or others push it off its spot (a
+            // partial path's end also counts as arrived, so an unreachable destination is not
+            // searched for again every frame). Pushes move it without giving it velocity, so
+            // the spot is wherever it was last seen moving.
+            if (dtVlen(ag->vel) > kRestSpeed) a.restAt_ = vec(ag->npos);
             const bool moved = glm::distance(a.destinationOnMesh_, a.arrivedAt_) > kArrivedSlack;
-            arrived = !(moved && straight > stopAt);
+            const bool pushed = glm::distance(vec(ag->npos), a.restAt_) > kPushedOff;
+            arrived = !((moved || pushed) && straight > stopAt);
         } else if (a.halted_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
             arrived = straight <= stopAt + braking;  // no path to measure yet
         } else {
@@ -346,6 +359,7 @@ struct NavSystem::Impl {
             if (arrived && !a.arrived_) {
                 a.arrived_ = true;
                 a.arrivedAt_ = a.destinationOnMesh_;
+                a.restAt_ = vec(ag->npos);
             }
             a.requestPending_ = false;  // moving again searches a fresh path anyway
             return;
@@ -472,7 +486,8 @@ void NavSystem::addAgent(NavAgent& a) {
     entry.id = a.objectId();
     s.entries.push_back(entry);
     a.writtenVersion_ = a.transform().version() - 1;  // not yet written: placed below or on the next sync
-    if (s.crowd) s.place(s.entries.back(), a.transform().position());
+    // While surfaces are changing (a scene being built) the next bake places everyone.
+    if (s.crowd && !dirty_) s.place(s.entries.back(), a.transform().position());
 }
 
 void NavSystem::removeAgent(NavAgent& a) {

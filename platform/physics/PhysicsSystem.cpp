@@ -13,6 +13,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/RigidBody.h"
@@ -136,11 +137,14 @@ struct PhysicsSystem::Impl {
     uint32_t nextSerial = 1;
     std::array<int, 32> layerMasks;
     TriggerTracker triggers;
-    bool structureDirty = true;  // something was added since the last sync
+    bool structureDirty = true;  // a collider or body came or went since the last sync
 
     Impl() {
         layerMasks.fill(-1);
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Hundreds of volumes move every step: find their new pairs in one pass over the
+        // trees during the step, not one tree query per moved volume.
+        broadphase.m_deferedcollide = true;
         // Static colliders are moved rarely; their boxes are refreshed when they move.
         world.setForceUpdateAllAabbs(false);
     }
@@ -380,6 +384,7 @@ struct PhysicsSystem::Impl {
     }
 
     void syncColliders() {
+        structureDirty = false;
         for (int i = 0; i < int(colliders.size()); ++i) {
             ColliderEntry& e = colliders[i];
             if (!e.collider) continue;
@@ -521,6 +526,9 @@ PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::physicsStep(float dt) {
     Impl& s = *impl_;
+    // Agents moved by game code since the last step stand on the mesh before anything
+    // touches them.
+    if (NavSystem* nav = World::current().findSystem<NavSystem>()) nav->syncMovedAgents();
     s.syncBodies();
     s.moveNavigationBodies(dt);
     s.syncColliders();
@@ -533,6 +541,7 @@ void PhysicsSystem::physicsStep(float dt) {
 
 void PhysicsSystem::addCollider(Collider& c) {
     Impl& s = *impl_;
+    s.structureDirty = true;
     if (c.slot_ >= 0) return;
     int slot;
     if (!s.freeColliders.empty()) {
@@ -552,6 +561,7 @@ void PhysicsSystem::addCollider(Collider& c) {
 
 void PhysicsSystem::removeCollider(Collider& c) {
     Impl& s = *impl_;
+    s.structureDirty = true;
     if (c.slot_ < 0) return;
     ColliderEntry& e = s.colliders[c.slot_];
     if (e.rep == Rep::Child && e.body >= 0 && s.bodies[e.body].body) s.bodies[e.body].dirty = true;
@@ -571,6 +581,7 @@ void PhysicsSystem::removeCollider(Collider& c) {
 
 void PhysicsSystem::addBody(RigidBody& b) {
     Impl& s = *impl_;
+    s.structureDirty = true;
     if (b.slot_ >= 0) return;
     int slot;
     if (!s.freeBodies.empty()) {
@@ -588,6 +599,7 @@ void PhysicsSystem::addBody(RigidBody& b) {
 
 void PhysicsSystem::removeBody(RigidBody& b) {
     Impl& s = *impl_;
+    s.structureDirty = true;
     if (b.slot_ < 0) return;
     BodyEntry& e = s.bodies[b.slot_];
     s.dropRigid(e);
@@ -646,6 +658,7 @@ void PhysicsSystem::setLayerCollision(int a, int b, bool collide) {
     for (auto& body : s.bodies) {
         if (body.body) body.dirty = true;
     }
+    s.structureDirty = true;
 }
 
 bool PhysicsSystem::layersCollide(int a, int b) const {
@@ -690,9 +703,13 @@ bool PhysicsSystem::raycast(const glm::vec3& origin, const glm::vec3& direction,
     Impl& s = *impl_;
     float dirLength = glm::length(direction);
     if (!(dirLength > 1e-12f) || !(length > 0) || layerMask == 0) return false;
-    // Colliders enabled or moved since the last step are seen at once.
-    s.syncBodies();
-    s.syncColliders();
+    // Colliders and bodies that came or went since the last step count at once; moves made
+    // by game code are seen from the next step on (a full sync per ray would cost more
+    // than the ray).
+    if (s.structureDirty) {
+        s.syncBodies();
+        s.syncColliders();
+    }
     const float maxLength = 1e6f;
     float reach = std::min(length, maxLength);
     glm::vec3 dir = direction / dirLength;

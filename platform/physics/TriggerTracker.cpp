@@ -4,6 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/physics/Collider.h"
 
 namespace plat {
@@ -123,7 +124,11 @@ void TriggerTracker::deliver(Hook hook, const End& self, const End& other) {
         if (o.isDestroying() || !o.activeInHierarchy()) return;
         // By index: a hook may add components to the object.
         for (size_t i = 0; i < o.components().size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(o.components()[i].get());
+            Component* c = o.components()[i].get();
+            // Registered types say whether they listen; only unregistered ones are probed.
+            const TypeInfo* type = c->typeInfo();
+            if (type && !(type->hooks() & kHookTrigger)) continue;
+            auto* b = type ? static_cast<Behaviour*>(c) : dynamic_cast<Behaviour*>(c);
             if (!b || !b->enabled()) continue;
             switch (hook) {
                 case Hook::Enter: b->onTriggerEnter(otherCollider); break;

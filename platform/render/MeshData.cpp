@@ -3,13 +3,14 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <numbers>
+#include <utility>
 
 namespace plat {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kSegments = 24;  // around the y axis
-constexpr int kRings = 12;     // pole to pole
+constexpr int kSegments = 20;  // around the y axis
+constexpr int kRings = 10;     // pole to pole (even: the capsule splits at the equator)
 
 void quad(MeshData& m, glm::vec3 origin, glm::vec3 u, glm::vec3 v, glm::vec3 n) {
     const auto base = static_cast<uint32_t>(m.vertices.size());
@@ -82,6 +83,19 @@ void roundedColumn(MeshData& m, float radius, float stretch) {
     revolve(m, rings);
 }
 
+// Every triangle wound the same way about its normals (counter-clockwise seen from where
+// the normal points, by the right-hand rule), whatever order a generator emitted, so that
+// back faces can be culled.
+void orient(MeshData& m) {
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const MeshData::Vertex& a = m.vertices[m.indices[i]];
+        const MeshData::Vertex& b = m.vertices[m.indices[i + 1]];
+        const MeshData::Vertex& c = m.vertices[m.indices[i + 2]];
+        const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::dot(face, a.normal + b.normal + c.normal) < 0) std::swap(m.indices[i + 1], m.indices[i + 2]);
+    }
+}
+
 }  // namespace
 
 MeshData MeshData::build(MeshType type) {
@@ -104,6 +118,7 @@ MeshData MeshData::build(MeshType type) {
         case MeshType::Plane: quad(m, {-5, 0, -5}, {0, 0, 10}, {10, 0, 0}, {0, 1, 0}); break;
         case MeshType::Quad: quad(m, {-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}); break;
     }
+    orient(m);
     return m;
 }
 

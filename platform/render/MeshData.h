@@ -7,7 +7,8 @@
 
 namespace plat {
 
-// Triangles of one built-in mesh: positions and normals per vertex, indexed.
+// Triangles of one built-in mesh: positions and normals per vertex, indexed; every triangle
+// counter-clockwise (right-hand rule) seen from the side its normals point to.
 struct MeshData {
     struct Vertex {
         glm::vec3 position;

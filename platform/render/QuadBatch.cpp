@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/mat4x4.hpp>
 
 namespace plat {
 namespace {
@@ -60,13 +61,20 @@ QuadBatch::~QuadBatch() {
 
 void QuadBatch::begin(const glm::mat4& toClip) {
     toClip_ = toClip;
+    setTransform(glm::mat4(1));
     vertices_.clear();
     runs_.clear();
+}
+
+void QuadBatch::setTransform(const glm::mat4& toBatchSpace) {
+    transform_ = toBatchSpace;
+    transformed_ = toBatchSpace != glm::mat4(1);
 }
 
 void QuadBatch::push(unsigned texture, const Vertex& v) {
     if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, vertices_.size(), 0});
     vertices_.push_back(v);
+    if (transformed_) vertices_.back().position = glm::vec3(transform_ * glm::vec4(v.position, 1));
     ++runs_.back().count;
 }
 
@@ -87,12 +95,7 @@ void QuadBatch::end() {
     glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(toClip_));
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto bytes = GLsizeiptr(vertices_.size() * sizeof(Vertex));
-    if (vertices_.size() > capacity_) {
-        capacity_ = vertices_.capacity();
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const Run& r : runs_) {
         glBindTexture(GL_TEXTURE_2D, r.texture);

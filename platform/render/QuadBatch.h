@@ -11,8 +11,9 @@ namespace plat {
 
 // Textured, tinted triangles gathered in drawing order and drawn with one matrix: the UI
 // (overlay in screen pixels, world-space canvases in world units) and particle billboards.
-// Consecutive triangles of one texture go out in one draw call. The buffers keep their
-// capacity between frames, so a steady frame allocates nothing.
+// Consecutive triangles of one texture go out in one draw call. The vertex list keeps its
+// capacity between frames, so a steady frame allocates nothing; the GL buffer is orphaned
+// on every upload, so a frame never waits for the previous draw from the same buffer.
 class QuadBatch {
 public:
     struct Vertex {
@@ -25,6 +26,9 @@ public:
     ~QuadBatch();
 
     void begin(const glm::mat4& toClip);
+    // Maps the positions of the following triangles before they are gathered (on the CPU),
+    // so canvases of different placements share one upload and draw. Identity at begin().
+    void setTransform(const glm::mat4& toBatchSpace);
     void triangle(unsigned texture, const Vertex& a, const Vertex& b, const Vertex& c);
     // Corners in order lower-left, lower-right, upper-right, upper-left.
     void quad(unsigned texture, const Vertex& ll, const Vertex& lr, const Vertex& ur, const Vertex& ul);
@@ -42,8 +46,9 @@ private:
     GlProgram program_;
     int uMatrix_ = -1;
     unsigned vao_ = 0, vbo_ = 0;
-    size_t capacity_ = 0;  // vertices the GL buffer holds
     glm::mat4 toClip_{1};
+    glm::mat4 transform_{1};
+    bool transformed_ = false;
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/ParticleSource.h"
 #include "platform/render/Shape.h"
 
 namespace plat {
@@ -23,7 +22,5 @@ void RenderScene::add(Camera& c) { addTo(cameras_, c, c.objectId()); }
 void RenderScene::remove(Camera& c) { removeFrom(cameras_, c); }
 void RenderScene::add(Light& l) { addTo(lights_, l, l.objectId()); }
 void RenderScene::remove(Light& l) { removeFrom(lights_, l); }
-void RenderScene::add(ParticleSource& p, ObjectId id) { addTo(particles_, p, id); }
-void RenderScene::remove(ParticleSource& p) { removeFrom(particles_, p); }
 
 }  // namespace plat

@@ -9,11 +9,9 @@ namespace plat {
 
 class Camera;
 class Light;
-class ParticleSource;
 class Shape;
 
-// What the renderer draws: the enabled cameras, lights, shapes and particle sources on
-// active objects. Each
+// What the renderer draws: the enabled cameras, lights and shapes on active objects. Each
 // registers itself on enable and leaves on disable, so the renderer never searches the
 // scene and a hidden object costs nothing. Lives in headless runs too (lists only).
 class RenderScene : public System {
@@ -30,9 +28,6 @@ public:
     void remove(Camera& c);
     void add(Light& l);
     void remove(Light& l);
-    // `id` is the object the source lives on: a destroyed object's source is skipped.
-    void add(ParticleSource& p, ObjectId id);
-    void remove(ParticleSource& p);
 
     // Live entries in enable order.
     template <class F>
@@ -41,8 +36,6 @@ public:
     void forEachCamera(F&& f) const { each(cameras_, f); }
     template <class F>
     void forEachLight(F&& f) const { each(lights_, f); }
-    template <class F>
-    void forEachParticleSource(F&& f) const { each(particles_, f); }
     size_t shapeCount() const { return shapes_.size(); }
     // The first live camera marked isMain, else the first live camera, else null.
     Camera* mainCamera() const;
@@ -65,7 +58,6 @@ private:
     std::vector<Entry<Shape>> shapes_;
     std::vector<Entry<Camera>> cameras_;
     std::vector<Entry<Light>> lights_;
-    std::vector<Entry<ParticleSource>> particles_;
 };
 
 }  // namespace plat

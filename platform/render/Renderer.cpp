@@ -1,13 +1,15 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/World.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/fx/ParticleEffectSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/ParticleSource.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/Shape.h"
 #include "platform/services/Log.h"
@@ -52,14 +54,10 @@ float lit(float facing) {
     if (uShadows == 0) return 1.0;
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.z >= 1.0) return 1.0;
-    // Slope-scaled bias against acne on surfaces that face away from the light.
+    // Slope-scaled bias against acne on surfaces that face away from the light. One lookup:
+    // the linear comparison filter blends the four nearest texels (soft edges, cheap).
     float bias = mix(0.004, 0.0008, facing);
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float sum = 0.0;
-    for (int y = -1; y <= 1; y += 2)
-        for (int x = -1; x <= 1; x += 2)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel * 0.75, p.z - bias));
-    return sum * 0.25;
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -101,6 +99,7 @@ bool Renderer::init() {
     for (int i = 0; i < 7; ++i) meshes_[i] = GpuMesh(MeshData::build(static_cast<MeshType>(i)));
     shadowsWork_ = shadowMap_.init();
     translucent_.reserve(64);
+    opaque_.reserve(512);
     ready_ = true;
     return true;
 }
@@ -136,6 +135,10 @@ void Renderer::draw(World& world, int width, int height) {
     const Lighting l = lighting(world, camera);
 
     glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The world is left-handed (x right, y up, z forward) and the meshes are wound by the
+    // right-hand rule, so their outsides turn clockwise on screen.
+    glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     if (camera && l.shadows) shadowPass(world, l);
 
@@ -151,14 +154,20 @@ void Renderer::draw(World& world, int width, int height) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         shapePass(world, *camera, viewProj, l);
+        glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        particlePass(world, *camera, viewProj);
-        worldCanvasPass(world, viewProj);
+        // Particles and world-space canvases share one batch in the scene's space.
+        batch_.begin(viewProj);
+        particlePass(world, *camera);
+        worldCanvasPass(world);
+        stats_.uiQuads += int(batch_.vertexCount() / 6) - stats_.particles;
+        batch_.end();
         glDepthMask(GL_TRUE);
     }
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     overlayPass(world, width, height);
@@ -178,14 +187,22 @@ void Renderer::shadowPass(World& world, const Lighting& l) {
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(l.lightViewProj));
     world.system<RenderScene>().forEachShape([&](const Shape& s) {
         if (!s.castShadows || s.color.w < 1) return;
+        const bool flat = s.mesh == MeshType::Plane || s.mesh == MeshType::Quad;
+        if (flat) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
         const glm::mat4 model = s.modelMatrix();
         glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(model));
         meshes_[static_cast<int>(s.mesh)].draw();
     });
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
 }
 
 void Renderer::drawShape(const Shape& s, const glm::mat4& viewProj) {
+    // Solids hide their back faces; the flat plane and quad are seen from both sides.
+    const bool flat = s.mesh == MeshType::Plane || s.mesh == MeshType::Quad;
+    if (flat) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
     const glm::mat4 model = s.modelMatrix();
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(model));
@@ -210,14 +227,20 @@ void Renderer::shapePass(World& world, const Camera& camera, const glm::mat4& vi
     glActiveTexture(GL_TEXTURE0);
 
     translucent_.clear();
+    opaque_.clear();
+    const glm::vec3 eye = camera.transform().position(), forward = camera.transform().forward();
     world.system<RenderScene>().forEachShape([&](const Shape& s) {
         if (s.color.w <= 0) return;
         if (s.color.w < 1) {
             translucent_.push_back(&s);
             return;
         }
-        drawShape(s, viewProj);
+        opaque_.push_back({glm::dot(s.transform().position() - eye, forward), &s});
     });
+    // Nearest first: what is hidden fails the depth test before it is shaded. The ground,
+    // whose centre is far away, comes late and is shaded only where nothing stands.
+    std::sort(opaque_.begin(), opaque_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, s] : opaque_) drawShape(*s, viewProj);
     if (translucent_.empty()) return;
     // See-through shapes after the solid ones, blended, without hiding each other.
     glEnable(GL_BLEND);
@@ -228,51 +251,52 @@ void Renderer::shapePass(World& world, const Camera& camera, const glm::mat4& vi
     glDisable(GL_BLEND);
 }
 
-void Renderer::particlePass(World& world, const Camera& camera, const glm::mat4& viewProj) {
+void Renderer::particlePass(World& world, const Camera& camera) {
     const glm::mat4 view = camera.viewMatrix();
     // The camera's right and up in world space: rows of the view rotation.
     const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
     const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
     const unsigned tex = painter_.sprites().spot();
-    batch_.begin(viewProj);
-    world.system<RenderScene>().forEachParticleSource([&](const ParticleSource& src) {
-        const glm::mat4 space = src.particleSpace();
-        for (const Particle& p : src.liveParticles()) {
+    const ParticleEffectSystem* effects = world.findSystem<ParticleEffectSystem>();
+    if (!effects) return;
+    effects->forEach([&](const ParticleEffect& fx) {
+        if (fx.particles().empty()) return;
+        const bool local = fx.simulationSpace == SimulationSpace::Local;
+        const glm::mat4 space = local ? fx.transform().localToWorld() : glm::mat4(1);
+        for (const Particle& p : fx.particles()) {
             if (p.size <= 0 || p.colour.w <= 0) continue;
-            const glm::vec3 c(space * glm::vec4(p.position, 1));
+            const glm::vec3 c = local ? glm::vec3(space * glm::vec4(p.position, 1)) : p.position;
             const glm::vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
             batch_.quad(tex, {c - r - u, {0, 0}, p.colour}, {c + r - u, {1, 0}, p.colour},
                         {c + r + u, {1, 1}, p.colour}, {c - r + u, {0, 1}, p.colour});
             ++stats_.particles;
         }
     });
-    batch_.end();
 }
 
-void Renderer::worldCanvasPass(World& world, const glm::mat4& viewProj) {
+void Renderer::worldCanvasPass(World& world) {
     UiSystem* ui = world.findSystem<UiSystem>();
     if (!ui) return;
     for (Canvas* c : ui->canvasesInDrawOrder()) {
         if (c->renderMode != RenderMode::WorldSpace) continue;
-        batch_.begin(viewProj * c->transform().localToWorld());
+        batch_.setTransform(c->transform().localToWorld());
         painter_.paintCanvas(*ui, *c, batch_);
-        stats_.uiQuads += int(batch_.vertexCount() / 6);
-        batch_.end();
     }
+    batch_.setTransform(glm::mat4(1));
 }
 
 void Renderer::overlayPass(World& world, int width, int height) {
     UiSystem* ui = world.findSystem<UiSystem>();
     if (!ui) return;
-    const glm::mat4 pixels = glm::ortho(0.f, float(width), 0.f, float(height), -1.f, 1.f);
+    batch_.begin(glm::ortho(0.f, float(width), 0.f, float(height), -1.f, 1.f));
     for (Canvas* c : ui->canvasesInDrawOrder()) {
         if (c->renderMode != RenderMode::ScreenSpaceOverlay) continue;
         const float scale = c->scaleFactor();
-        batch_.begin(glm::scale(pixels, glm::vec3(scale, scale, 1)));
+        batch_.setTransform(glm::scale(glm::mat4(1), glm::vec3(scale, scale, 1)));
         painter_.paintCanvas(*ui, *c, batch_);
-        stats_.uiQuads += int(batch_.vertexCount() / 6);
-        batch_.end();
     }
+    stats_.uiQuads += int(batch_.vertexCount() / 6);
+    batch_.end();
 }
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <glm/mat4x4.hpp>
+#include <utility>
 #include <vector>
 
 #include "platform/render/GlProgram.h"
@@ -48,8 +49,8 @@ private:
     void shadowPass(World& world, const Lighting& l);
     void shapePass(World& world, const Camera& camera, const glm::mat4& viewProj, const Lighting& l);
     void drawShape(const Shape& s, const glm::mat4& viewProj);
-    void particlePass(World& world, const Camera& camera, const glm::mat4& viewProj);
-    void worldCanvasPass(World& world, const glm::mat4& viewProj);
+    void particlePass(World& world, const Camera& camera);
+    void worldCanvasPass(World& world);
     void overlayPass(World& world, int width, int height);
 
     bool ready_ = false;
@@ -64,6 +65,7 @@ private:
     QuadBatch batch_;
     UiPainter painter_;
     std::vector<const Shape*> translucent_;
+    std::vector<std::pair<float, const Shape*>> opaque_;  // view depth, shape
     Stats stats_;
 };
 

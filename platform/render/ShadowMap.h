@@ -8,7 +8,7 @@ namespace plat {
 // square of `coverage` world units centred on `focus` (a point in front of the camera).
 class ShadowMap {
 public:
-    static constexpr int kSize = 2048;  // texels per edge
+    static constexpr int kSize = 1024;  // texels per edge: 4 cm over the default 40 units
 
     bool init();  // needs a current GL context; false when the framebuffer is incomplete
     ~ShadowMap();

@@ -35,15 +35,17 @@ public:
     static Tween rotation(Transform& target, const glm::quat& to, float seconds);
     static Tween fillAmount(Image& target, float to, float seconds);
 
-    // Ends the tweens of one target (a Transform or an Image), or every tween, where they
-    // stand: no end value is set and no completion callback runs. Returns how many.
+    // Ends the tweens of one target (a Transform or an Image; a scene object stands for all
+    // of its components), or every tween, where they stand: no end value is set and no
+    // completion callback runs. Returns how many.
     static int killTweensOf(const Object& target);
     static int killAll();
 
     Tween& setEase(Ease e);
     // `loops` plays (-1: endless, 0 counts as 1); Yoyo runs every second play backwards.
     Tween& setLoops(int loops, LoopType type = LoopType::Restart);
-    // Runs once, in the tween phase, right after the end value was set.
+    // Runs once, in the tween phase, right after the end value was set. It may outlive the
+    // component that set it: capture Refs, not raw pointers, to anything that may go first.
     Tween& onComplete(std::function<void()> fn);
 
     void pause();

@@ -35,6 +35,7 @@ TweenSystem::Handle TweenSystem::start(TweenProperty property, Object& target, c
     d.seconds = std::isfinite(seconds) ? std::max(0.f, seconds) : 0.f;
     d.target = &target;
     d.targetId = target.objectId();
+    d.ownerId = static_cast<Component&>(target).sceneObject().objectId();
     d.to = to;
     d.toRotation = toRotation;
     if (property == TweenProperty::FillAmount) {
@@ -109,7 +110,9 @@ int TweenSystem::killTweensOf(const Object& target) {
     int n = 0;
     for (Handle h : active_) {
         const Data* d = find(h);
-        if (d && d->target == &target && d->targetId == target.objectId()) {
+        const bool matches = d && ((d->target == &target && d->targetId == target.objectId()) ||
+                                   d->ownerId == target.objectId());
+        if (matches) {
             release(h.index);
             ++n;
         }

@@ -48,7 +48,8 @@ public:
     void setLoops(Handle h, int loops, LoopType type);
     void setOnComplete(Handle h, std::function<void()> fn);
     void kill(Handle h);
-    // Kills the tweens driving `target` (a Transform or an Image); returns how many.
+    // Kills the tweens driving `target` (a Transform or an Image), or, given a scene object,
+    // those driving any of its components; returns how many.
     int killTweensOf(const Object& target);
     int killAll();
     size_t activeCount() const { return live_; }
@@ -69,6 +70,7 @@ private:
         double loopTime = 0;  // seconds into the current loop (double: frames sum exactly enough)
         Object* target = nullptr;
         ObjectId targetId;
+        ObjectId ownerId;  // the target's scene object
         glm::vec4 from{0}, to{0};  // vectors in xyz, a fill in x
         glm::quat fromRotation{1, 0, 0, 0}, toRotation{1, 0, 0, 0};
         std::function<void()> onComplete;

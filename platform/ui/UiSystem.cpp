@@ -25,7 +25,9 @@ const std::vector<Canvas*>& UiSystem::canvasesInDrawOrder() {
             ordered_.push_back(e.canvas);
         }
     }
-    std::stable_sort(ordered_.begin(), ordered_.end(), [](const Canvas* a, const Canvas* b) {
+    // Registration numbers are unique, so this is a total order: a plain sort, which needs
+    // no buffer (a stable sort would allocate on every call, twice a drawn frame).
+    std::sort(ordered_.begin(), ordered_.end(), [](const Canvas* a, const Canvas* b) {
         const bool wa = a->renderMode == RenderMode::WorldSpace;
         const bool wb = b->renderMode == RenderMode::WorldSpace;
         if (wa != wb) return wa;

@@ -242,6 +242,27 @@ TEST_F(AnimatorFixture, CrossFadeDuringAFadeInterruptsIt) {
     EXPECT_TRUE(a.currentState().isName("Run"));
 }
 
+TEST_F(AnimatorFixture, ATransitionOfTheStateBeingFadedInInterruptsTheFade) {
+    Animator& a = animator(parse(R"({"parameters": [{"name": "b", "type": "bool"}, {"name": "c", "type": "bool"}],
+        "states": [{"name": "A", "length": 1, "loop": true}, {"name": "B", "length": 1, "loop": true},
+                   {"name": "C", "length": 1, "loop": true}],
+        "transitions": [{"from": "A", "to": "B", "duration": 0.5, "conditions": [{"parameter": "b", "mode": "true"}]},
+                        {"from": "B", "to": "C", "duration": 0.2, "conditions": [{"parameter": "c", "mode": "true"}]}]})"));
+    a.setBool("b", true);
+    run(0.1f);
+    ASSERT_TRUE(a.isInTransition());
+    ASSERT_TRUE(a.nextState().isName("B"));
+    a.setBool("c", true);
+    run(kDt);
+    EXPECT_TRUE(a.isInTransition());
+    EXPECT_TRUE(a.currentState().isName("B")) << "A is left at once; B fades out";
+    EXPECT_TRUE(a.nextState().isName("C"));
+    EXPECT_NEAR(a.nextState().normalizedTime, kDt, 1e-5f);
+    run(0.2f);  // 0.2 of B's 1 s
+    EXPECT_FALSE(a.isInTransition());
+    EXPECT_TRUE(a.currentState().isName("C"));
+}
+
 // --- events ----------------------------------------------------------------------------------
 
 TEST_F(AnimatorFixture, EventsFireOnceEachAtTheirTime) {

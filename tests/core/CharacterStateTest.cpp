@@ -12,6 +12,7 @@
 #include "platform/scene/SceneLoading.h"
 #include "platform/core/World.h"
 #include "platform/time/Time.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -230,6 +231,38 @@ TEST_F(Stats, LevelUpSchedulesTheChoiceOneGameSecondLater) {
     seconds(0.15f);
     EXPECT_FALSE(s.isCallPending("LVUP"));
 }
+
+// The choice opens through the HUD's manager only for a character still alive when the
+// delayed call comes; the level is kept either way.
+struct LvupCase {
+    float hpWhenDue;
+    bool choiceOpens;
+};
+
+class Lvup : public Stats, public testing::WithParamInterface<LvupCase> {};
+
+TEST_P(Lvup, OpensTheSkillChoiceOnlyForTheLiving) {
+    const plat::SceneObject* hud = world.scenes().loadTemplate("templates/HUD.json");
+    ASSERT_NE(hud, nullptr);
+    world.instantiate(*hud);
+    world.frame(kDt);
+    ASSERT_NE(UIManager::Instance(), nullptr);
+    CharacterState& s = character();
+    s.LevelUp();
+    s.setHp(GetParam().hpWhenDue);
+    seconds(0.5f);
+    EXPECT_FALSE(UIManager::Instance()->choiceOpen()) << "not before a second has passed";
+    seconds(0.6f);
+    EXPECT_EQ(UIManager::Instance()->choiceOpen(), GetParam().choiceOpens);
+    EXPECT_EQ(plat::Time::timeScale() == 0, GetParam().choiceOpens);
+    EXPECT_EQ(s.Level(), 2);
+    plat::Time::setTimeScale(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Lvup, testing::Values(
+    LvupCase{50, true},
+    LvupCase{0, false},     // died within the second: no choice
+    LvupCase{-1, false}));
 
 // --- body skill timers ----------------------------------------------------------------------
 

@@ -134,6 +134,22 @@ TEST_F(ParticleFixture, StopThenPlayStartsAFreshCycleWithItsBurst) {
     EXPECT_TRUE(e.isPlaying());
 }
 
+TEST_F(ParticleFixture, RestartPlaysFromTheStartWhateverTheState) {
+    auto& e = effect(burstOnly(3));
+    obj->setActive(false);
+    // Shown and restarted the moment it is needed (a hit): one burst, not two.
+    obj->setActive(true);
+    e.restart();
+    EXPECT_EQ(e.particles().size(), 3u);
+    run(0.3f);
+    e.pause();
+    e.restart();  // from paused too
+    EXPECT_TRUE(e.isPlaying());
+    EXPECT_EQ(e.particles().size(), 3u);
+    EXPECT_FLOAT_EQ(e.time(), 0);
+    for (const auto& p : e.particles()) EXPECT_EQ(p.age, 0);
+}
+
 TEST_F(ParticleFixture, AOneShotEffectStopsAfterItsLastParticleDies) {
     auto& e = effect([](ParticleEffect& e) {
         e.burst = 4;
@@ -164,8 +180,19 @@ TEST_F(ParticleFixture, SwitchingOffClearsAndSwitchingOnPlaysFromTheStart) {
     EXPECT_TRUE(e.isPlaying());
     EXPECT_EQ(e.particles().size(), 3u);
     EXPECT_FLOAT_EQ(e.time(), 0);
+    // The renderer draws what the effect system lists.
+    auto drawnSources = [&] {
+        int n = 0;
+        world.system<plat::ParticleEffectSystem>().forEach([&](const plat::ParticleEffect& fx) {
+            EXPECT_EQ(&fx, &e);
+            ++n;
+        });
+        return n;
+    };
+    EXPECT_EQ(drawnSources(), 1);
     e.setEnabled(false);
     EXPECT_EQ(world.system<plat::ParticleEffectSystem>().count(), 0u);
+    EXPECT_EQ(drawnSources(), 0);  // nothing left for the renderer either
 }
 
 TEST_F(ParticleFixture, NothingMovesOrIsBornAtTimeScaleZero) {
@@ -331,6 +358,10 @@ TEST_P(SimulationSpaces, WorldParticlesStayBehindAMovedEffectLocalOnesTravelWith
     world.frame(kDt);
     const plat::Particle& p = e.particles()[0];
     const float travelled = 0.5f + kDt;
+    // Where the renderer draws it: world ones where they flew, local ones ahead of the effect.
+    const glm::vec3 drawn(e.particleSpace() * glm::vec4(p.position, 1));
+    EXPECT_NEAR(drawn.x, space == SimulationSpace::World ? 10 + travelled : travelled, 1e-3f);
+    EXPECT_NEAR(drawn.z, 0, 1e-3f);
     if (space == SimulationSpace::World) {
         EXPECT_NEAR(p.position.x, 10 + travelled, 1e-3f);
         EXPECT_NEAR(p.velocity.x, 1, 1e-5f);

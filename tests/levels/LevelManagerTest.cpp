@@ -5,6 +5,8 @@
 #include "levels/LevelsFixture.h"
 #include "platform/input/InputState.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -173,6 +175,51 @@ TEST_F(LevelFlow, ReStartLogsErasesEverythingAndLoadsTheFirstScene) {
     EXPECT_FALSE(plat::Prefs::hasKey("C"));
     EXPECT_EQ(flow->i, 0);
     ASSERT_TRUE(until("A"));
+}
+
+// --- the HUD's lose panel and start overlay ------------------------------------------------------
+
+// A HUD manager with only the lose panel and the tap-to-start overlay; it survives the
+// loads as every manager does. Its first frame erases the store, as the HUD's start does.
+struct LevelFlowWithHud : LevelFlow {
+    UIManager* ui = nullptr;
+    plat::SceneObject* lose = nullptr;
+    plat::SceneObject* overlay = nullptr;
+    LevelFlowWithHud() {
+        plat::SceneObject* hud = world.createObject("HUD");
+        lose = world.createObject("Lose", &hud->transform());
+        overlay = world.createObject("Start", &hud->transform());
+        ui = hud->addComponent<UIManager>();
+        ui->Lose = lose;
+        ui->start = overlay->addComponent<plat::Image>();
+        frame();
+    }
+};
+
+TEST_F(LevelFlowWithHud, RePlayHidesTheLosePanelTwoTenthsOfASecondAfterTheLoadBegan) {
+    ASSERT_TRUE(lose->activeSelf());
+    flow->rePlay();
+    seconds(0.15f);
+    EXPECT_TRUE(lose->activeSelf()) << "still showing between the record load and the hide";
+    seconds(0.1f);
+    EXPECT_FALSE(lose->activeSelf());
+}
+
+TEST_F(LevelFlowWithHud, ReStartShowsTheTapToStartOverlayAgainOverTheFirstScene) {
+    world.input().queuePointerDown({10, 10});
+    frame();
+    world.input().queuePointerUp({10, 10});
+    frame();
+    ASSERT_TRUE(ui->startBool);
+    ASSERT_FALSE(overlay->activeSelf()) << "the first tap dismissed it";
+    world.scenes().loadNow("C");
+    flow->i = 2;
+    flow->reStart();
+    ASSERT_TRUE(until("A"));
+    EXPECT_FALSE(ui->startBool);
+    EXPECT_TRUE(overlay->activeSelf());
+    frames(3);
+    EXPECT_TRUE(overlay->activeSelf()) << "waits for the next tap";
 }
 
 // --- tweens across a scene switch ---------------------------------------------------------------

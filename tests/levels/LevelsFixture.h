@@ -73,18 +73,15 @@ struct LevelWorld : testing::Test {
         plat::Time::setTimeScale(1);
     }
 
-    // A player of this scene: the controller on the root, its CharacterState on a child.
+    // A player of this scene: the controller on the root, its CharacterState on a child
+    // (there before the controller, which looks it up when it is created).
     CharacterState& spawnPlayer() {
         plat::SceneObject* root = world.createObject("Player");
-        root->addComponent<JoyStickDemoCharacterController>();
         auto* state = world.createObject("Stats", &root->transform())->addComponent<CharacterState>();
         state->characterStateSo_Temp = temp;
+        root->addComponent<JoyStickDemoCharacterController>();
         frame();  // first frames: registered, working record made
         return *state;
-    }
-    CharacterState* playerState() {
-        JoyStickDemoCharacterController* p = game->Player.get();
-        return p ? p->componentInChildren<CharacterState>() : nullptr;
     }
 
     void frame(float dt = kDt) { world.frame(dt); }

@@ -8,9 +8,12 @@ using test::NavWorld;
 
 struct Paths : NavWorld {};
 
+struct RoundTheWall : NavWorld, testing::WithParamInterface<bool> {};
+
 // A 20 × 20 floor split by a wall along x = 0 from z = -10 to z = 6: the only way from the
-// west half to the east half is round the wall's north end.
-TEST_F(Paths, AgentWalksRoundAnObstacleAndNeverThroughIt) {
+// west half to the east half is round the wall's north end. Both region splits of the bake.
+TEST_P(RoundTheWall, AgentWalksRoundAnObstacleAndNeverThroughIt) {
+    nav.settings.monotoneRegions = GetParam();
     floor("Floor", 0, 0, 20, 20);
     wall("Wall", 0, -2, 1, 16);
     auto& a = agent("Walker", {-5, 0, -5});
@@ -29,6 +32,8 @@ TEST_F(Paths, AgentWalksRoundAnObstacleAndNeverThroughIt) {
     EXPECT_TRUE(arrived) << "ended at " << a.transform().position().x << ", " << a.transform().position().z;
     EXPECT_GT(northmost, 6) << "the path goes round the north end of the wall";
 }
+
+INSTANTIATE_TEST_SUITE_P(Regions, RoundTheWall, testing::Values(false, true));
 
 TEST_F(Paths, RemainingDistanceFollowsThePathNotTheStraightLine) {
     floor("Floor", 0, 0, 20, 20);

@@ -2,6 +2,8 @@
 
 #include "physics/PhysicsFixture.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavSurface.h"
+#include "platform/nav/NavSystem.h"
 
 using plat::NavAgent;
 using plat::RigidBody;
@@ -118,6 +120,52 @@ TEST_F(NavigationBodies, CostNoBulletBodyOfTheirOwn) {
     step();
     EXPECT_NEAR(character->transform().position().x, 10.02f, 1e-4f);
     EXPECT_NEAR(character->transform().position().z, 10, 1e-4f);
+}
+
+// On a baked mesh: a 10 × 10 floor with a wall block at x 2 … 3.
+struct NavigationBodiesOnAMesh : NavigationBodies {
+    NavigationBodiesOnAMesh() {
+        auto surface = [&](const char* name, glm::vec3 at, glm::vec3 size, bool walkable) {
+            SceneObject* o = object(name, at);
+            auto* s = o->addComponent<plat::NavSurface>();
+            s->size = size;
+            s->walkable = walkable;
+        };
+        surface("Floor", {0, -0.5f, 0}, {10, 1, 10}, true);
+        surface("Block", {2.5f, 1.5f, 0}, {1, 3, 10}, false);
+        EXPECT_TRUE(world.system<plat::NavSystem>().bake());
+        step();
+    }
+};
+
+TEST_F(NavigationBodiesOnAMesh, AKnockBackIntoAWallIsHeldAtItsFace) {
+    rb->addVelocityChange({10, 0, 0});  // would carry it 5 units and through the block
+    step(50);
+    const glm::vec3 p = character->transform().position();
+    EXPECT_LT(p.x, 2);
+    EXPECT_GT(p.x, 1.3f);
+    EXPECT_NEAR(p.y, 0, 0.11f);
+}
+
+TEST_F(NavigationBodiesOnAMesh, AVelocityOverTheEdgeStopsAtTheEdge) {
+    rb->addVelocityChange({-10, 0, 0});
+    step(50);
+    const glm::vec3 p = character->transform().position();
+    EXPECT_GT(p.x, -5);
+    EXPECT_LT(p.x, -4.3f);
+    EXPECT_NEAR(p.y, 0, 0.11f) << "never leaves the mesh, never falls";
+}
+
+TEST_F(NavigationBodiesOnAMesh, GameCodeMovesAreOnTheMeshBeforeTheStepTestsTriggers) {
+    // A teleport into the block is slid out before the step, so a trigger inside the block
+    // never sees the character.
+    SceneObject* inside = object("Inside", {2.5f, 1, 0});
+    box(inside, {0.5f, 0.5f, 0.5f}, true);
+    log(inside, "inside");
+    character->transform().setPosition({2.5f, 0, 0});
+    step();
+    EXPECT_TRUE(journal().empty());
+    EXPECT_LT(character->transform().position().x, 2);
 }
 
 }  // namespace

@@ -95,18 +95,35 @@ TEST_F(Raycast, DirectionNeedNotBeUnitLength) {
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 0}, 100, Layers::kAll)) << "a zero direction sees nothing";
 }
 
-TEST_F(Raycast, SeesChangesMadeSinceTheLastStepAtOnce) {
+TEST_F(Raycast, SeesCollidersComeAndGoAtOnceAndMovesFromTheNextStep) {
     step();
     enemy->component<plat::BoxCollider>()->setEnabled(false);
     EXPECT_EQ(Physics::raycast({0, 0, 0}, {0, 0, 1})->collider->sceneObject().name, "Player");
     enemy->component<plat::BoxCollider>()->setEnabled(true);
-    enemy->transform().setPosition({0, 0, 1});
-    EXPECT_NEAR(Physics::raycast({0, 0, 0}, {0, 0, 1})->distance, 0.5f, 1e-3f);
+    EXPECT_EQ(Physics::raycast({0, 0, 0}, {0, 0, 1})->collider->sceneObject().name, "Enemy");
     SceneObject* wall = object("Wall", {0, 0, 0.3f});
     box(wall, {4, 4, 0.2f});
     EXPECT_NEAR(Physics::raycast({0, 0, 0}, {0, 0, 1})->distance, 0.2f, 1e-3f);
     wall->setActive(false);
+    EXPECT_NEAR(Physics::raycast({0, 0, 0}, {0, 0, 1})->distance, 2.5f, 1e-3f);
+    step();
+    enemy->transform().setPosition({0, 0, 1});
+    EXPECT_NEAR(Physics::raycast({0, 0, 0}, {0, 0, 1})->distance, 2.5f, 1e-3f) << "as of the last step";
+    step();
     EXPECT_NEAR(Physics::raycast({0, 0, 0}, {0, 0, 1})->distance, 0.5f, 1e-3f);
+}
+
+TEST_F(Raycast, RemovedPieceOfACompoundDoesNotHideWhatIsBehindIt) {
+    SceneObject* debris = object("Debris", {0, 0, 1});
+    body(debris, false, false);
+    SceneObject* piece = object("Piece", {0, 0, 1}, debris);
+    box(piece, {0.5f, 0.5f, 0.5f});
+    step();
+    EXPECT_EQ(Physics::raycast({0, 0, 0}, {0, 0, 1})->collider->sceneObject().name, "Piece");
+    piece->setActive(false);
+    auto hit = Physics::raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->sceneObject().name, "Enemy");
 }
 
 TEST_F(Raycast, HitsOnSlantedAndRotatedShapesReportTheirSurface) {

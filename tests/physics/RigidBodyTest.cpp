@@ -337,6 +337,7 @@ TEST_P(BadCollider, IsLoggedOnceIgnoredAndTakesAFix) {
     EXPECT_EQ(lines, 1);
     EXPECT_FALSE(plat::Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, plat::Layers::kAll));
     c.fix(collider);
+    w.step();
     auto hit = plat::Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, plat::Layers::kAll);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, collider);

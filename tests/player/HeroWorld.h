@@ -6,6 +6,7 @@
 #include "animation/PlayerAnimMsg.h"
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
+#include "input/JoyStickPanel.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
@@ -113,6 +114,9 @@ struct HeroWorld {
         stats = hero->state.get();
         msg = live->findChild("Model")->component<PlayerAnimMsg>();
         animator = hero->_animator.get();
+        // The tests drive OnJoyStickInput themselves; the real joystick is driven through
+        // pointer input in its own test.
+        for (JoyStickPanel* p : world.findAll<JoyStickPanel>()) p->setEnabled(false);
         frames(1);  // first frames: registration and the working record
         return *hero;
     }

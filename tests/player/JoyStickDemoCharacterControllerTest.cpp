@@ -5,6 +5,8 @@
 #include "levels/LevelManager.h"
 #include "levels/SaveManager.h"
 #include "platform/input/InputState.h"
+#include "platform/nav/NavSurface.h"
+#include "platform/nav/OffMeshLink.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Prefs.h"
 #include "platform/services/Log.h"
@@ -128,6 +130,56 @@ TEST_F(Hero, StickPastTheRadiusIsCutToFiftyAndReleasedStickDecaysUntilMovementSt
     stick({0, 0}, 30);
     EXPECT_EQ(hero->transform().position(), p);
     EXPECT_LT(animator->getFloat("speed"), 0.1f);
+}
+
+TEST_F(Hero, DraggingTheRealJoystickWalksAndTurnsTheHero) {
+    spawn();
+    JoyStickPanel* panel = world.findAll<JoyStickPanel>(true).front();
+    panel->setEnabled(true);
+    world.input().queuePointerDown({375, 667});
+    frames(1);
+    world.input().queuePointerMove({375 + 30, 667});  // right, inside the radius
+    seconds(1);
+    EXPECT_GT(hero->_moveDir.x, 25);
+    EXPECT_NEAR(hero->_moveDir.z, 0, 1e-3f);
+    EXPECT_GT(hero->transform().position().x, 0.5f);
+    EXPECT_GT(glm::dot(hero->model->forward(), glm::vec3(1, 0, 0)), 0.95f);
+    world.input().queuePointerUp();
+    seconds(2);
+    EXPECT_LT(glm::length(hero->_moveDir), 1) << "released: zero comes in and the vector decays";
+}
+
+TEST_F(Hero, CrossingAnOffMeshLinkPlaysTheJump) {
+    // Two floors with a gap between x = -1 and x = 1, crossed only by a link.
+    for (float x : {-6.5f, 6.5f}) {
+        plat::SceneObject* f = world.createObject("Floor");
+        f->transform().setPosition({x, -0.5f, 0});
+        f->addComponent<plat::NavSurface>()->size = {11, 1, 10};
+    }
+    plat::SceneObject* link = world.createObject("Link");
+    plat::SceneObject* a = world.createObject("Start", &link->transform());
+    plat::SceneObject* b = world.createObject("End", &link->transform());
+    a->transform().setPosition({-1.2f, 0, 0});
+    b->transform().setPosition({1.2f, 0, 0});
+    auto* l = link->addComponent<plat::OffMeshLink>();
+    l->start = &a->transform();
+    l->end = &b->transform();
+    spawn();
+    ASSERT_TRUE(hero->nav->warp({-8, 0, 0}));
+    frames(1);
+    ASSERT_TRUE(hero->nav->setDestination({8, 0, 0}));
+    bool jumpedBeforeLink = false, jumped = false, sawLink = false;
+    for (int i = 0; i < 600 && !jumped; ++i) {
+        frames(1);
+        sawLink = sawLink || hero->nav->onOffMeshLink();
+        if (animator->currentState().isName("Jump") || animator->nextState().isName("Jump")) {
+            jumped = true;
+            jumpedBeforeLink = !sawLink;
+        }
+    }
+    EXPECT_TRUE(sawLink);
+    EXPECT_TRUE(jumped) << "the jump animation plays on the link";
+    EXPECT_FALSE(jumpedBeforeLink);
 }
 
 TEST_F(Hero, StickUpMovesAwayFromTheMainCamera) {

@@ -1,7 +1,6 @@
 #include "render/RenderFixture.h"
 
-#include "platform/render/ParticleSource.h"
-#include "platform/render/RenderScene.h"
+#include "platform/fx/ParticleEffect.h"
 
 namespace {
 
@@ -99,6 +98,20 @@ TEST_F(SceneRender, NearerShapeHidesFartherAndEveryMeshDraws) {
     }
 }
 
+// The near faces of a solid are the ones drawn: a card through the middle of a box stays
+// hidden behind the box's front (culling the wrong side would show the card).
+TEST_F(SceneRender, SolidsShowTheirNearFaces) {
+    for (MeshType m : {MeshType::Box, MeshType::Sphere, MeshType::Capsule, MeshType::Cylinder}) {
+        freshWorld();
+        camera({0, 0, -10}, {0, 10, 0});
+        light({30, 0, 0});
+        shape(m, {0, 0, 0}, kRed);
+        shape(MeshType::Quad, {0, 0, 0}, {0, 1, 0, 1}, glm::vec3(0.4f));
+        render();
+        EXPECT_TRUE(test::isRed(pixelAt({0, 0, 0}))) << "mesh " << int(m) << ": " << pixelAt({0, 0, 0});
+    }
+}
+
 TEST_F(SceneRender, EmissiveShowsWithoutLightAndUnlitScenesShowPlainColours) {
     camera();
     auto* l = light();
@@ -135,35 +148,48 @@ TEST_F(SceneRender, ShadowFallsUnderTheCasterOnlyWhenShadowsAreOn) {
     EXPECT_TRUE(test::same(pixelAt(under), pixelAt(open), 3)) << pixelAt(under) << " vs " << pixelAt(open);
 }
 
-// Particles of a source registered with the render scene: billboards facing the camera,
-// placed through the source's particle space.
-class Spots : public plat::ParticleSource {
-public:
-    std::vector<plat::Particle> list;
-    glm::mat4 space{1};
-    std::span<const plat::Particle> liveParticles() const override { return list; }
-    glm::mat4 particleSpace() const override { return space; }
-};
-
-TEST_F(SceneRender, ParticlesAreBillboardsAtTheirPlaceAndLeaveWhenRemoved) {
-    camera({0, 0, -10}, {0, 20, 0});
-    plat::SceneObject* owner = world_->createObject("Effect");
-    Spots spots;
-    plat::Particle p;
-    p.position = {0, 0, 0};
-    p.size = 1.5f;
-    p.colour = {0, 1, 0, 1};
-    spots.list = {p};
-    spots.space = glm::translate(glm::mat4(1), glm::vec3(1, 1, 0));
-    world_->system<plat::RenderScene>().add(spots, owner->objectId());
+// Particle effects are drawn as camera-facing billboards where they are: world-space ones
+// where they were born, local-space ones moving with their object; a stopped and cleared
+// effect leaves nothing.
+TEST_F(SceneRender, ParticlesAreBillboardsAtTheirPlaceInTheirSpace) {
+    camera({0, 0, -10}, {0, 8, 0});  // turned a little: the quads still face it
+    auto effect = [&](glm::vec3 at, plat::SimulationSpace space, glm::vec4 colour) {
+        plat::SceneObject* o = world_->createObject("Effect");
+        o->transform().setPosition(at);
+        auto* fx = o->addComponent<plat::ParticleEffect>();
+        fx->simulationSpace = space;
+        fx->rate = 0;
+        fx->burst = 1;
+        fx->startSpeed = 0;
+        fx->radius = 0;
+        fx->lifetime = 100;
+        fx->startSize = fx->endSize = 1.2f;
+        fx->startColour = fx->endColour = colour;
+        fx->stop();  // it started on enable with the default settings
+        fx->play();
+        return fx;
+    };
+    plat::ParticleEffect* local = effect({1, 1, 0}, plat::SimulationSpace::Local, {0, 1, 0, 1});
+    plat::ParticleEffect* inWorld = effect({-1, -1, 0}, plat::SimulationSpace::World, {1, 0, 0, 1});
+    ASSERT_EQ(local->particles().size(), 1u);
     render();
     EXPECT_TRUE(test::isGreen(pixelAt({1, 1, 0}))) << pixelAt({1, 1, 0});
-    EXPECT_TRUE(test::same(pixelAt({0, -1.5f, 0}), kClear)) << "not at the untransformed place";
-    EXPECT_EQ(renderer_->stats().particles, 1);
+    EXPECT_TRUE(test::isRed(pixelAt({-1, -1, 0}))) << pixelAt({-1, -1, 0});
+    EXPECT_EQ(renderer_->stats().particles, 2);
 
-    world_->system<plat::RenderScene>().remove(spots);
+    local->transform().setPosition({1, -2, 0});
+    inWorld->transform().setPosition({-1, 2, 0});
     render();
+    EXPECT_TRUE(test::isGreen(pixelAt({1, -2, 0}))) << "local particles follow their object";
     EXPECT_TRUE(test::same(pixelAt({1, 1, 0}), kClear));
+    EXPECT_TRUE(test::isRed(pixelAt({-1, -1, 0}))) << "world particles stay where they were born";
+
+    local->stop();
+    local->clear();
+    inWorld->sceneObject().setActive(false);
+    render();
+    EXPECT_EQ(renderer_->stats().particles, 0);
+    EXPECT_TRUE(test::same(pixelAt({1, -2, 0}), kClear));
 }
 
 TEST_F(SceneRender, NoCameraClearsToBlack) {

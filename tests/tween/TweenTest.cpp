@@ -282,6 +282,16 @@ TEST_F(TweenFixture, KillTweensOfOneTargetLeavesTheOthersRunning) {
     EXPECT_EQ(completed, 2);
 }
 
+TEST_F(TweenFixture, KillTweensOfASceneObjectEndsThoseOfAllItsComponents) {
+    auto* image = box->addComponent<plat::Image>();
+    plat::Transform& child = world.createObject("Child", &t)->transform();
+    Tween::scale(t, glm::vec3(2), 1);
+    Tween::fillAmount(*image, 0, 1);
+    Tween kept = Tween::scale(child, glm::vec3(2), 1);  // a child is another object
+    EXPECT_EQ(Tween::killTweensOf(*box), 2);
+    EXPECT_TRUE(kept);
+}
+
 TEST_F(TweenFixture, KillAllEndsEveryTweenWithoutCallbacks) {
     int completed = 0;
     Tween a = Tween::scale(t, glm::vec3(2), 1).onComplete([&] { ++completed; });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,39 @@
 namespace {
 
 using test::UiGame;
+
+// What each card's skill leaves in a fresh record (0 for every number of the fixture's
+// template except 100 health and 10 experience a level).
+struct CardEffect {
+    const char* card;
+    bool (*taken)(const CharacterState&);
+};
+
+bool near(float a, float b) { return std::abs(a - b) < 1e-5f; }
+
+const CardEffect kCards[14] = {
+    {"Skill1", [](const CharacterState& s) { return s.FireBall() && near(s.FireBallDam(), 0.2f); }},
+    {"Skill2", [](const CharacterState& s) { return s.SpeedUp() && near(s.Speed(), 0.2f); }},
+    {"Skill3", [](const CharacterState& s) { return s.Shield() && near(s.Def(), 0.2f); }},
+    {"Skill4", [](const CharacterState& s) { return s.HpUp(); }},
+    {"Skill5", [](const CharacterState& s) { return s.HZ() && near(s.Def(), 0.1f); }},
+    {"Skill6", [](const CharacterState& s) { return s.PoiBall() && near(s.PoiBallDam(), 0.2f); }},
+    {"Skill7", [](const CharacterState& s) { return s.Attack1() && near(s.Attack(), 0.1f); }},
+    {"Skill8", [](const CharacterState& s) { return near(s.MaxExp(), 9); }},
+    {"Skill9", [](const CharacterState& s) { return s.JianQi() && near(s.Attack(), 0.1f); }},
+    {"Skill10", [](const CharacterState& s) { return s.Bloodthirstyv() && near(s.BloodthirstyValue(), 0.1f); }},
+    {"Skill11", [](const CharacterState& s) { return s.ThunderBall() && near(s.ThunderBallDam(), 0.2f); }},
+    {"Skill12", [](const CharacterState& s) { return near(s.MaxHp(), 105); }},
+    {"Skill13", [](const CharacterState& s) { return near(s.SprintDis(), 0.05f); }},
+    {"Skill14", [](const CharacterState& s) { return near(s.DamBodyTime(), 15) && near(s.CoolingTime(), 60); }},
+};
+
+// How many of the fourteen skills the record shows.
+int skillsShown(const CharacterState& s) {
+    int n = 0;
+    for (const CardEffect& c : kCards) n += c.taken(s);
+    return n;
+}
 
 struct SkillChoice : testing::Test {
     UiGame game;
@@ -63,7 +97,8 @@ TEST_F(SkillChoice, PressesWhileFadingInDoNothing) {
     ui.LevelUp();
     game.frames(5);
     game.tap(*game.cardIn(1));
-    EXPECT_TRUE(game.hero->calls.empty());
+    EXPECT_EQ(skillsShown(*game.stats), 0);
+    EXPECT_FALSE(game.skillEffect->activeSelf());
     EXPECT_EQ(plat::Time::timeScale(), 0);
     EXPECT_EQ(game.cardsOnShow(), 3);
 }
@@ -78,7 +113,9 @@ TEST_F(SkillChoice, ATappedCardShowsTheEffectThenGivesItsSkillRestartsTimeAndCle
     game.ui.down(at);
     game.world.input().queuePointerUp(at);
     game.world.frame(UiGame::kDt);  // the press lands in this frame
-    EXPECT_EQ(game.hero->calls, (std::vector<std::string>{"StudySkillEffect", UiGame::kCardMethods[index]}));
+    EXPECT_TRUE(game.skillEffect->activeSelf()) << "the skill-learned effect plays";
+    EXPECT_TRUE(kCards[index].taken(*game.stats)) << taken;
+    EXPECT_EQ(skillsShown(*game.stats), 1);
     EXPECT_EQ(plat::Time::timeScale(), 1);
     EXPECT_FALSE(game.panel().activeSelf());
     EXPECT_FALSE(ui.choiceOpen());
@@ -95,17 +132,18 @@ TEST_F(SkillChoice, AfterAChoiceTimeRunsAtOneWhateverItWasBefore) {
     EXPECT_EQ(plat::Time::timeScale(), 1);
 }
 
-// Each card's own handler calls exactly its player method.
-TEST(SkillCards, EachCardCallsItsOwnPlayerMethod) {
+// Each card's own handler gives exactly its own skill.
+TEST(SkillCards, EachCardGivesItsOwnSkill) {
     UiGame game;
     for (int i = 0; i < 14; ++i) {
         game.panel().setActive(true);  // each card taken hides the panel
         plat::SceneObject* card = game.world.instantiate(game.manager->SkillButtons[i]->sceneObject(),
                                                          game.manager->skillButton1.get());
         game.frames(1);  // the card's first frame adds its handler
-        game.hero->calls.clear();
+        game.stats->RestStatus();  // a fresh record for each card
         card->component<plat::Button>()->press();
-        EXPECT_EQ(game.hero->calls, (std::vector<std::string>{UiGame::kCardMethods[i]})) << "Skill" << i + 1;
+        EXPECT_TRUE(kCards[i].taken(*game.stats)) << kCards[i].card;
+        EXPECT_EQ(skillsShown(*game.stats), 1) << kCards[i].card;
         EXPECT_EQ(plat::Time::timeScale(), 1);
         game.frames(1);
     }
@@ -141,7 +179,6 @@ TEST_F(SkillChoice, TwoLevelUpsInOneFrameOfferTheSecondChoiceAfterTheFirstCard) 
     game.frames(1);
     EXPECT_EQ(plat::Time::timeScale(), 1);
     EXPECT_EQ(game.cardsOnShow(), 0);
-    EXPECT_EQ(std::count(game.hero->calls.begin(), game.hero->calls.end(), "StudySkillEffect"), 2);
 }
 
 TEST_F(SkillChoice, DestroyLevelUpRemovesTheCardsAtTheEndOfTheFrame) {

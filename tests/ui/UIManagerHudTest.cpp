@@ -176,14 +176,16 @@ TEST_F(Hud, TheLoseButtonWithoutALevelManagerDoesNothingHarmful) {
 
 TEST_F(Hud, TheBodySkillButtonCallsThePlayersBodySkill) {
     game.tap(*ui.DamBodyButton);
-    EXPECT_EQ(game.hero->calls, (std::vector<std::string>{"DamBody"}));
+    EXPECT_NEAR(game.stats->CoolingTime(), 60, 0.02f);
+    EXPECT_NEAR(game.stats->DamBodyTime(), 15, 0.02f);
 }
 
 TEST_F(Hud, TheBodySkillButtonIsLockedWhileCoolingDown) {
     game.stats->characterStateSo->coolingTime = 10;
     game.frames(1);
     game.tap(*ui.DamBodyButton);
-    EXPECT_TRUE(game.hero->calls.empty());
+    EXPECT_LT(game.stats->CoolingTime(), 10);
+    EXPECT_LT(game.stats->DamBodyTime(), 0) << "no second body skill during the cool-down";
 }
 
 TEST(HudWithoutPlayer, SkipsThePlayerDisplaysAndKeepsRunning) {

@@ -7,30 +7,6 @@
 
 namespace test {
 
-const char* const UiGame::kCardMethods[14] = {
-    "FireBall", "SpeedUp", "ShieldGet", "HpUp", "HZ", "PoiBall", "Attack1",
-    "LevelUpSpeed", "JianQi", "Bloodthirstyv", "ThunderBall", "MaxHpUp", "SprintDis", "DamBody"};
-
-namespace {
-
-template <size_t I>
-void addCalls(plat::Reflector<UiTestHero>& r) {
-    r.method(UiGame::kCardMethods[I], +[](UiTestHero& h) { h.calls.push_back(UiGame::kCardMethods[I]); });
-    if constexpr (I + 1 < 14) addCalls<I + 1>(r);
-}
-
-}  // namespace
-
-void UiTestHero::reflect(plat::Reflector<UiTestHero>& r) {
-    r.base<JoyStickDemoCharacterController>()
-        .field("state", &UiTestHero::state)
-        .field("isDie", &UiTestHero::isDie)
-        .method("StudySkillEffect", +[](UiTestHero& h) { h.calls.push_back("StudySkillEffect"); });
-    addCalls<0>(r);
-}
-
-static const bool registered = plat::registerComponent<UiTestHero>("UiTestHero");
-
 UiGame::UiGame(bool withPlayer, int cardCount) {
     plat::Time::setTimeScale(1);
     world.createObject("GameManager")->addComponent<GameManager>();
@@ -86,7 +62,10 @@ UiGame::UiGame(bool withPlayer, int cardCount) {
 
     if (withPlayer) {
         plat::SceneObject* h = world.createObject("Player");
-        hero = h->addComponent<UiTestHero>();
+        hero = h->addComponent<JoyStickDemoCharacterController>();
+        skillEffect = world.createObject("SkillEffect", &h->transform());
+        skillEffect->setActive(false);
+        hero->skillEffect = skillEffect;
         record->name = "Player";
         record->maxHp = 100;
         record->maxExp = 10;

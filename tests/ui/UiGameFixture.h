@@ -5,7 +5,6 @@
 
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
-#include "platform/core/Reflector.h"
 #include "platform/core/TypeInfo.h"
 #include "player/JoyStickDemoCharacterController.h"
 #include "ui/UIManager.h"
@@ -14,28 +13,17 @@
 
 namespace test {
 
-// A player controller with the members the UI reaches by name (its stats `state`, its
-// death flag, the skill-learned effect and the skill methods); every call is journaled.
-class UiTestHero : public JoyStickDemoCharacterController {
-public:
-    plat::Ref<CharacterState> state;
-    bool isDie = false;
-    std::vector<std::string> calls;
-
-    static void reflect(plat::Reflector<UiTestHero>& r);
-};
-
 // A HUD canvas carrying the UI manager, the skill panel with its slots, the fourteen card
 // templates, the HUD widgets, a game manager and a registered player with stats.
 struct UiGame {
     static constexpr float kDt = 1.f / 60;
-    static const char* const kCardMethods[14];
 
     UiWorld ui;
     plat::World& world = ui.world;
     plat::Canvas* canvas = nullptr;
     UIManager* manager = nullptr;
-    UiTestHero* hero = nullptr;
+    JoyStickDemoCharacterController* hero = nullptr;
+    plat::SceneObject* skillEffect = nullptr;  // the hero's skill-learned effect, hidden
     CharacterState* stats = nullptr;
     std::shared_ptr<CharacterState_SO> record = std::make_shared<CharacterState_SO>();
 

@@ -1,0 +1,136 @@
+// The cost of real levels, headless, simulation only: each of Level1 ... Level8 played by the
+// autoplay bot for up to a minute of game time at 60 frames per second (until it passes the
+// level's exit), with the median and 99th
+// percentile of one frame; the load of each level including its navigation bake; and heap
+// allocations per frame in the steady state of Level1 (frames in which nothing is spawned
+// or destroyed). Targets: median <= 0.25 ms, p99 <= 1 ms, load <= 20 ms, 0 allocations.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "platform/app/AutoplayBot.h"
+#include "platform/core/World.h"
+#include "platform/scene/SceneLoading.h"
+#include "platform/services/Application.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "platform/store/Prefs.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kDt = 1.f / 60;
+constexpr int kFrames = 60 * 60;  // one minute of play
+
+const char* const kLevels[] = {"Level1", "Level2", "Level3", "Level4",
+                               "Level5", "Level6", "Level7", "Level8"};
+
+// A fresh data folder and a quiet log for every run, as a first start would have.
+void freshStart() {
+    static const std::string dir =
+        (std::filesystem::temp_directory_path() / ("bladebloom-bench-levels-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(dir);
+    plat::Application::setDataPath(dir);
+    plat::Prefs::open(dir);
+    plat::Prefs::deleteAll();
+    plat::Log::setConsoleLevel(plat::LogLevel::Error);
+    plat::Random::seed(1);
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    const size_t k = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+    return v[k];
+}
+
+void LevelFrame(benchmark::State& state) {
+    const char* name = kLevels[state.range(0)];
+    std::vector<double> frameMs;
+    frameMs.reserve(kFrames);
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshStart();
+        plat::World world;
+        std::string error;
+        if (!world.scenes().loadNow(name, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        plat::AutoplayBot bot(world);
+        state.ResumeTiming();
+        // Only this level's frames count: the run ends when the bot has passed its exit.
+        for (int i = 0; i < kFrames && world.scenes().activeName() == name; ++i) {
+            const auto t0 = Clock::now();
+            world.frame(kDt);
+            bot.step();
+            frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+        state.PauseTiming();
+        state.counters["frames"] = static_cast<double>(frameMs.size());
+        state.counters["attacks"] = static_cast<double>(bot.counts().attacks);
+        state.ResumeTiming();
+    }
+    state.counters["median_ms"] = percentile(frameMs, 0.5);
+    state.counters["p99_ms"] = percentile(frameMs, 0.99);
+    state.SetLabel(name);
+}
+BENCHMARK(LevelFrame)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void LevelLoad(benchmark::State& state) {
+    const char* name = kLevels[state.range(0)];
+    freshStart();
+    plat::World world;
+    for (auto _ : state) {
+        std::string error;
+        if (!world.scenes().loadNow(name, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        world.frame(kDt);  // the navigation mesh is baked when the scene becomes active
+    }
+    state.SetLabel(name);
+}
+BENCHMARK(LevelLoad)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+// Steady state of Level1: frames in which no object was created or destroyed.
+void Level1Allocations(benchmark::State& state) {
+    freshStart();
+    plat::World world;
+    std::string error;
+    if (!world.scenes().loadNow("Level1", &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    plat::AutoplayBot bot(world);
+    for (int i = 0; i < 300; ++i) {  // warm up: first frames, bakes, the first save
+        world.frame(kDt);
+        bot.step();
+    }
+    uint64_t steadyFrames = 0, steadyAllocations = 0;
+    for (auto _ : state) {
+        const size_t objects = world.liveObjectCount();
+        const uint64_t before = bench::allocations();
+        world.frame(kDt);
+        bot.step();
+        const uint64_t n = bench::allocations() - before;
+        if (world.liveObjectCount() == objects) {
+            ++steadyFrames;
+            steadyAllocations += n;
+        }
+    }
+    state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+    state.counters["allocs/frame"] =
+        steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0;
+}
+BENCHMARK(Level1Allocations)->Iterations(3600);
+
+}  // namespace
+
+BENCHMARK_MAIN();

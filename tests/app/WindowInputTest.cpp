@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/app/WindowInput.h"
+
+namespace {
+
+using plat::Key;
+
+// Synthetic SDL events, as the window would deliver them.
+SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.which = which;
+    } else {
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = button;
+        e.button.which = which;
+    }
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(SDL_Keycode k, Uint16 mod = 0, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+// A 270 × 480 point window on a 540 × 960 pixel drawable (a 2× high-DPI screen).
+struct Pointer : testing::Test {
+    plat::InputState state;
+    plat::WindowInput input{state};
+    plat::WindowInput::Actions actions;
+    Pointer() { input.setSizes(270, 480, 540, 960); }
+
+    // One frame holding these events; returns "down", "held", "up" or "-" and the position.
+    std::string frame(std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events) input.handle(e, actions);
+        state.beginFrame();
+        const std::string what = state.pointerDown() ? "down" : state.pointerUp() ? "up" : state.pointerHeld() ? "held" : "-";
+        const glm::vec2 p = state.pointerPosition();
+        return what + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
+    }
+};
+
+TEST_F(Pointer, MouseDragBecomesScreenPixelsFromTheBottomLeft) {
+    EXPECT_EQ(frame({mouse(SDL_MOUSEBUTTONDOWN, 10, 20)}), "down 20,920");
+    EXPECT_EQ(frame({mouse(SDL_MOUSEMOTION, 100, 240)}), "held 200,480");
+    EXPECT_EQ(frame({mouse(SDL_MOUSEBUTTONUP, 270, 480)}), "up 540,0");
+    EXPECT_EQ(frame({mouse(SDL_MOUSEMOTION, 5, 5)}), "- 540,0") << "hovering moves nothing";
+}
+
+TEST_F(Pointer, FirstFingerOwnsThePointerUntilItLifts) {
+    EXPECT_EQ(frame({finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f)}), "down 135,240");
+    // A second finger, the mouse and SDL's made-up touch mouse do not take it over.
+    EXPECT_EQ(frame({finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), mouse(SDL_MOUSEBUTTONDOWN, 1, 1),
+                     mouse(SDL_MOUSEMOTION, 2, 2, 0, SDL_TOUCH_MOUSEID)}),
+              "held 135,240");
+    EXPECT_EQ(frame({finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f), finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f)}),
+              "held 270,480");
+    EXPECT_EQ(frame({finger(SDL_FINGERUP, 8, 0.9f, 0.9f)}), "held 270,480") << "the other finger lifting";
+    EXPECT_EQ(frame({finger(SDL_FINGERUP, 7, 0.5f, 0.5f)}), "up 270,480");
+    EXPECT_EQ(frame({finger(SDL_FINGERDOWN, 8, 0, 1)}), "down 0,0") << "free again: the next finger takes it";
+}
+
+TEST_F(Pointer, OnlyTheLeftButtonOfARealMousePresses) {
+    EXPECT_EQ(frame({mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT)}), "- 0,0");
+    EXPECT_EQ(frame({mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)}), "- 0,0");
+    EXPECT_EQ(frame({mouse(SDL_MOUSEBUTTONDOWN, 10, 10)}), "down 20,940");
+    EXPECT_EQ(frame({mouse(SDL_MOUSEBUTTONUP, 10, 10, SDL_BUTTON_RIGHT)}), "held 20,940");
+}
+
+TEST_F(Pointer, LosingFocusMidDragLiftsThePointer) {
+    frame({mouse(SDL_MOUSEBUTTONDOWN, 10, 10)});
+    input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), actions);
+    EXPECT_TRUE(actions.focusLost);
+    input.releasePointer();
+    EXPECT_EQ(frame({}), "up 20,940");
+    EXPECT_FALSE(input.pointerHeld());
+    input.releasePointer();
+    EXPECT_EQ(frame({}), "- 20,940") << "releasing twice is nothing";
+}
+
+struct KeyCase {
+    const char* why;
+    SDL_Event event;
+    Key queued;  // Key::Count: nothing
+    bool toggles;
+};
+
+class Keys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(Keys, QueueGameKeysAndToggleFullScreen) {
+    const KeyCase c = GetParam();
+    plat::InputState state;
+    plat::WindowInput input(state);
+    plat::WindowInput::Actions a;
+    input.handle(c.event, a);
+    state.beginFrame();
+    EXPECT_EQ(a.toggleFullscreen, c.toggles) << c.why;
+    for (int k = 0; k < int(Key::Count); ++k) {
+        EXPECT_EQ(state.keyPressed(Key(k)), Key(k) == c.queued) << c.why << ", key " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Keys, testing::Values(
+    KeyCase{"P captures", key(SDLK_p), Key::P, false},
+    KeyCase{"K resumes", key(SDLK_k), Key::K, false},
+    KeyCase{"F11 toggles", key(SDLK_F11), Key::F11, true},
+    KeyCase{"Alt+Enter toggles", key(SDLK_RETURN, KMOD_LALT), Key::Return, true},
+    KeyCase{"Enter alone does not", key(SDLK_RETURN), Key::Return, false},
+    KeyCase{"a held key repeating is one press", key(SDLK_p, 0, 1), Key::Count, false},
+    KeyCase{"keys the game does not know", key(SDLK_q), Key::Count, false}));
+
+TEST(WindowEvents, BecomeActionsForTheLoop) {
+    plat::InputState state;
+    plat::WindowInput input(state);
+    struct Case {
+        SDL_Event e;
+        bool plat::WindowInput::Actions::*flag;
+    };
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    for (const Case& c : {Case{quit, &plat::WindowInput::Actions::quit},
+                          Case{windowEvent(SDL_WINDOWEVENT_CLOSE), &plat::WindowInput::Actions::quit},
+                          Case{windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), &plat::WindowInput::Actions::focusGained},
+                          Case{windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), &plat::WindowInput::Actions::resized},
+                          Case{windowEvent(SDL_WINDOWEVENT_EXPOSED), &plat::WindowInput::Actions::exposed}}) {
+        plat::WindowInput::Actions a;
+        input.handle(c.e, a);
+        EXPECT_TRUE(a.*c.flag);
+    }
+}
+
+}  // namespace
