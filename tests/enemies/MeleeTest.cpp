@@ -213,6 +213,21 @@ TEST_F(EnemyChoices, Boss1RollPushesItBackwardsAlongItsOwnBack) {
     EXPECT_NEAR(v.z, 0, 1e-3f);
 }
 
+TEST_F(EnemyChoices, Boss1DyingMidAttackStillRunsItsPendingStartagain) {
+    plat::SceneObject* e = spawn("templates/Boss1.json", {0, 0, 1.5f});
+    frame();
+    Boss1& b = *e->component<Boss1>();
+    ASSERT_TRUE(test::fieldOf<bool>(b, "isAttack"));
+    b.AttackEnter();
+    b.cs->setHp(0);
+    frame();
+    ASSERT_TRUE(b.isDie);
+    b.AttackEnter();  // an event of the attack clip still under way
+    seconds(1.55f);
+    EXPECT_FALSE(test::fieldOf<bool>(b, "isAttack")) << "startagain ran on the dying boss";
+    EXPECT_FALSE(b.weaponCc->enabled()) << "and closed the weapon again";
+}
+
 TEST_F(EnemyChoices, NinjaKnockBackFollowsTheLastWeaponHitAndIsNothingBeforeOne) {
     plat::SceneObject* e = spawn("templates/Ninja.json", {0, 0, 30});
     frame();
