@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/quaternion.hpp>
-#include <glm/mat3x3.hpp>
 #include <string>
 #include <vector>
 
@@ -14,8 +12,11 @@
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderShape.h"
+#include "platform/physics/PairFilter.h"
+#include "platform/physics/RayCallback.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/TriggerTracker.h"
 #include "platform/services/Log.h"
@@ -25,33 +26,6 @@ namespace {
 
 enum class Mode { None, Dynamic, Kinematic, Navigation };
 enum class Rep { None, Own, Child };  // own collision object, or a child of a body's compound
-
-btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat gl(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
-
-// World placement of an object, read from its cached matrix (no walk up the parents).
-struct Pose {
-    glm::vec3 position{0};
-    glm::quat rotation{1, 0, 0, 0};
-    glm::vec3 scale{1};
-};
-
-Pose poseOf(const Transform& t, const glm::vec3& localOffset) {
-    const glm::mat4& m = t.localToWorld();
-    Pose p;
-    p.scale = {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
-    glm::mat3 r(1);
-    for (int i = 0; i < 3; ++i) {
-        if (p.scale[i] > 1e-12f) r[i] = glm::vec3(m[i]) / p.scale[i];
-    }
-    p.rotation = glm::normalize(glm::quat_cast(r));
-    p.position = glm::vec3(m * glm::vec4(localOffset, 1));
-    return p;
-}
-
-btTransform btPose(const Pose& p) { return btTransform(bt(p.rotation), bt(p.position)); }
 
 // What a collider's Bullet representation was built from; a difference means a rebuild.
 struct Built {
@@ -100,23 +74,6 @@ struct BodyEntry {
     int appliedConstraints = -1;
     float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;
     bool appliedGravity = false;
-};
-
-// Pairs are considered only when the collision matrix allows them, one side is a trigger or a
-// Bullet dynamic body, and the two are not parts of one body or one static object.
-struct PairFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
-        if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
-        auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
-        auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
-        if (a->getUserPointer() == b->getUserPointer()) return false;
-        auto active = [](const btCollisionObject* o) {
-            return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) ||
-                   !o->isStaticOrKinematicObject();
-        };
-        return active(a) || active(b);
-    }
 };
 
 }  // namespace
@@ -675,28 +632,6 @@ void PhysicsSystem::setGravity(const glm::vec3& g) {
 }
 
 // --- ray casts ---------------------------------------------------------------------------
-
-namespace {
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, int mask, bool triggers)
-        : ClosestRayResultCallback(from, to), hitTriggers(triggers) {
-        m_collisionFilterMask = mask;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        // The matrix is for pairs of colliders; a ray looks at the layer mask alone.
-        if (!(proxy->m_collisionFilterGroup & m_collisionFilterMask)) return false;
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!hitTriggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-        return true;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-    }
-    bool hitTriggers;
-    int childIndex = -1;
-};
-}  // namespace
 
 bool PhysicsSystem::raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
                             int layerMask, RaycastHit& hit, bool hitTriggers) {

@@ -221,9 +221,9 @@ TEST_F(TriggerContacts, ColliderSwitchedOffByAnEnterHookGetsNoStayAndExitsAfterT
     sphere(b, 0.3f);
     log(b, "b");
     step();
-    // The first enter closes the volume: the second pair is never entered; the first exits.
-    EXPECT_EQ(take(), (std::vector<std::string>{"weapon.enter EnemyA", "a.enter Weapon", "weapon.exit EnemyA",
-                                                "a.exit Weapon"}));
+    // The first enter closes the volume: the enemy never hears of it, the second pair is
+    // never entered, and the weapon's side hears its one enter end.
+    EXPECT_EQ(take(), (std::vector<std::string>{"weapon.enter EnemyA", "weapon.exit EnemyA"}));
     step();
     EXPECT_TRUE(take().empty());
 }
