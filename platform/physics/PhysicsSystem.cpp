@@ -50,7 +50,7 @@ struct ColliderEntry {
     Collider* collider = nullptr;  // null: free slot
     int body = -1;                 // owning body slot
     uint32_t ownerGeneration = 0;
-    Transform* parentSeen = nullptr;
+    uint64_t ancestry = 0;  // ancestrySignature() when the owner was last resolved
     Rep rep = Rep::None;
     Built built;
     bool reportedBad = false;
@@ -115,6 +115,15 @@ struct PhysicsSystem::Impl {
     int maskOf(int layer) const { return layer >= 0 && layer < 32 ? layerMasks[layer] : -1; }
 
     // --- ownership ---------------------------------------------------------------------
+    // Tells one chain of parents from another (a collider moved under another object).
+    static uint64_t ancestrySignature(const Transform& t) {
+        uint64_t h = 0;
+        for (const Transform* p = t.parent(); p; p = p->parent()) {
+            h = (h ^ reinterpret_cast<uintptr_t>(p)) * 0x100000001b3ull;
+        }
+        return h;
+    }
+
     int resolveOwner(const Collider& c) const {
         for (const SceneObject* o = &c.sceneObject(); o; o = o->parent()) {
             if (auto* rb = o->component<RigidBody>(); rb && rb->slot_ >= 0) return rb->slot_;
@@ -347,11 +356,14 @@ struct PhysicsSystem::Impl {
             if (!e.collider) continue;
             Collider& c = *e.collider;
             Transform& t = c.transform();
-            Transform* parent = t.parent();
-            if (e.ownerGeneration != ownerGeneration || e.parentSeen != parent) {
+            const bool moved = t.version() != e.pushedVersion;
+            // Re-parenting anywhere above bumps the version, so only moved colliders need
+            // their chain of parents looked at.
+            const uint64_t ancestry = moved ? ancestrySignature(t) : e.ancestry;
+            if (e.ownerGeneration != ownerGeneration || ancestry != e.ancestry) {
                 const bool first = e.ownerGeneration == 0;
                 e.ownerGeneration = ownerGeneration;
-                e.parentSeen = parent;
+                e.ancestry = ancestry;
                 const int body = resolveOwner(c);
                 if (!first && body != e.body) {
                     // Another body's object hears this collider from now on: its overlaps
@@ -361,7 +373,6 @@ struct PhysicsSystem::Impl {
                 }
                 e.body = body;
             }
-            const bool moved = t.version() != e.pushedVersion;
             Pose pose;
             if (moved) {
                 pose = poseOf(t, c.center);
