@@ -436,16 +436,30 @@ struct PhysicsSystem::Impl {
         }
     }
 
+    static void placeFromBullet(BodyEntry& b) {
+        const btTransform& x = b.rigid->getWorldTransform();
+        Transform& t = b.body->transform();
+        t.setPosition(gl(x.getOrigin()));
+        t.setRotation(gl(x.getRotation()));
+        b.pushedVersion = t.version();
+    }
+
     void writeBack() {
         for (BodyEntry& b : bodies) {
             if (!b.body || !b.rigid || !b.rigid->isActive()) continue;
-            const btTransform& x = b.rigid->getWorldTransform();
-            Transform& t = b.body->transform();
-            t.setPosition(gl(x.getOrigin()));
-            t.setRotation(gl(x.getRotation()));
-            b.pushedVersion = t.version();
+            placeFromBullet(b);
             b.body->velocity_ = gl(b.rigid->getLinearVelocity());
             b.body->angularVelocity_ = gl(b.rigid->getAngularVelocity());
+        }
+        // A body below another one (debris pieces under an enemy) was dragged along when its
+        // parent was written: it goes back to where Bullet has it, level by level.
+        for (bool dragged = true; dragged;) {
+            dragged = false;
+            for (BodyEntry& b : bodies) {
+                if (!b.body || !b.rigid || b.body->transform().version() == b.pushedVersion) continue;
+                placeFromBullet(b);
+                dragged = true;
+            }
         }
     }
 
