@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSurface.h"
@@ -57,7 +58,9 @@ void CrowdChasesOneTarget(benchmark::State& state) {
         nav.navigate(1.f / 60);
     };
     for (int i = 0; i < 120; ++i) step();  // paths found, the crowd on its way
+    const uint64_t before = bench::allocations();
     for (auto _ : state) step();
+    state.counters["allocs/frame"] = static_cast<double>(bench::allocations() - before) / state.iterations();
     state.SetLabel("per frame, destinations set every frame");
 }
 BENCHMARK(CrowdChasesOneTarget)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 // (llvmpipe where there is no GPU): 200 shapes with shadows, 500 particles, world-space
 // health bars and a full HUD of bars, cool-downs, buttons and texts. Each iteration is one
 // renderer frame finished on the GL side (glFinish), with heap allocations per frame.
+// BENCH_RENDER_PNG=path writes the last frame of each variant there, to look at.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -13,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameCapture.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shape.h"
@@ -170,6 +172,7 @@ void LevelFrame(benchmark::State& state) {
             glFinish();
             ++frames;
         }
+        if (const char* png = std::getenv("BENCH_RENDER_PNG")) plat::FrameCapture::writePng(png, kWidth, kHeight);
         state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
         state.counters["allocs/frame"] = double(bench::allocations() - before) / double(frames);
         state.counters["shapes"] = renderer.stats().shapes;

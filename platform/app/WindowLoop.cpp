@@ -38,6 +38,21 @@ void applySizes(World& world, WindowInput& input, const Sizes& s) {
     Application::setScreenSize(s.drawableW, s.drawableH);
 }
 
+// --screenshots DIR --every K: this frame is one to keep.
+bool screenshotDue(const World& world, const AppOptions& o) {
+    return !o.screenshotsDir.empty() && world.clock().frameCount % uint64_t(o.every > 0 ? o.every : 60) == 0;
+}
+
+// Asks for this frame as DIR/frame_NNNNNN.png, written at the end of the frame.
+void requestScreenshot(const World& world, const AppOptions& o) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06llu.png", static_cast<unsigned long long>(world.clock().frameCount));
+    const std::string path = (std::filesystem::path(o.screenshotsDir) / name).string();
+    ScreenCapture::request(path, [](bool ok, const std::string& p) {
+        if (ok) Log::debug("app: screenshot " + p);
+    });
+}
+
 bool shouldStop(World& world, const AppOptions& o, int64_t frames) {
     if (o.frames >= 0 && frames >= o.frames) return true;
     if (!o.untilScene.empty() && world.scenes().activeName() == o.untilScene) return true;
@@ -77,7 +92,14 @@ int runWindow(World& world, const AppOptions& o, const std::function<bool(World&
     Sizes sizes = measure(*window);
     applySizes(world, input, sizes);
     FrameCapture::installWriter(&sizes.drawableW, &sizes.drawableH);
-    world.onRender = [&] { renderer.draw(world, sizes.drawableW, sizes.drawableH); };
+    if (!o.screenshotsDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.screenshotsDir, ec);
+    }
+    world.onRender = [&] {
+        renderer.draw(world, sizes.drawableW, sizes.drawableH);
+        if (screenshotDue(world, o)) requestScreenshot(world, o);
+    };
 
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
@@ -156,20 +178,12 @@ int runHeadlessWithScreenshots(World& world, const AppOptions& o, const std::fun
     world.input().setScreenSize(width, height);
     Application::setScreenSize(width, height);
     FrameCapture::installWriter(&width, &height);
-    const int every = o.every > 0 ? o.every : 60;
     // Drawing costs time on a software renderer, so only frames that are captured are drawn.
     world.onRender = [&] {
-        const int64_t frame = world.clock().frameCount;
-        const bool due = frame % every == 0;
+        const bool due = screenshotDue(world, o);
         if (!due && ScreenCapture::pending() == 0) return;
         renderer.draw(world, width, height);
-        if (!due) return;
-        char name[32];
-        std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
-        const std::string path = (std::filesystem::path(o.screenshotsDir) / name).string();
-        ScreenCapture::request(path, [](bool ok, const std::string& p) {
-            if (ok) Log::debug("app: screenshot " + p);
-        });
+        if (due) requestScreenshot(world, o);
     };
     runHeadless(world, o, perFrame);
     world.onRender = nullptr;

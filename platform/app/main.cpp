@@ -113,11 +113,12 @@ int main(int argc, char** argv) {
                 // memory, for soak runs.
                 perFrame = [&bot, &o](plat::World& w) {
                     const int64_t perMinute = static_cast<int64_t>(60.f / o.dt + 0.5f);
-                    if (bot.counts().frames > 0 && bot.counts().frames % perMinute == 0)
+                    const bool going = bot.step();
+                    if (bot.counts().frames % perMinute == 0)
                         plat::Log::info("Autoplay: minute " + std::to_string(bot.counts().frames / perMinute) +
                                         ", resident " + std::to_string(residentKilobytes()) + " kB, in " +
                                         w.scenes().activeName());
-                    return bot.step();
+                    return going;
                 };
             }
             if (o.headless && !o.screenshotsDir.empty()) {

@@ -68,9 +68,19 @@ void SceneObject::parentChanged() {
 }
 
 void SceneObject::refreshActive(bool parentActive) {
-    bool now = parentActive && activeSelf_ && !destroying_;
+    const bool now = parentActive && activeSelf_ && !destroying_;
     if (now == activeInHierarchy_) return;
-    activeInHierarchy_ = now;
+    if (now) {
+        // The whole subtree that comes alive is marked first, then the hooks run in tree
+        // order, so a creation hook that looks among its children finds them active.
+        std::vector<std::pair<SceneObject*, ObjectId>> woken;
+        markActive(woken);
+        for (auto& [o, id] : woken) {
+            if (Object::alive(id)) o->runActivation();
+        }
+        return;
+    }
+    activeInHierarchy_ = false;
     // Components and children may add or remove entries while their hooks run.
     std::vector<Component*> comps;
     comps.reserve(components_.size());
@@ -79,15 +89,39 @@ void SceneObject::refreshActive(bool parentActive) {
     ids.reserve(comps.size());
     for (Component* c : comps) ids.push_back(c->objectId());
     for (size_t i = 0; i < comps.size(); ++i) {
-        if (!Object::alive(ids[i]) || activeInHierarchy_ != now) continue;
-        if (now) world_->activate(*comps[i]);
-        else world_->deactivate(*comps[i]);
+        if (!Object::alive(ids[i]) || activeInHierarchy_) continue;
+        world_->deactivate(*comps[i]);
     }
-    if (!now) world_->scheduler().stopRoutines(*this);
+    world_->scheduler().stopRoutines(*this);
     std::vector<Transform*> kids = transform_->children();
     for (Transform* k : kids) {
         SceneObject& ko = k->sceneObject();
         if (ko.transform_->parent() == transform_) ko.refreshActive(activeInHierarchy_);
+    }
+}
+
+void SceneObject::markActive(std::vector<std::pair<SceneObject*, ObjectId>>& woken) {
+    activeInHierarchy_ = true;
+    woken.emplace_back(this, objectId());
+    for (Transform* k : transform_->children()) {
+        SceneObject& ko = k->sceneObject();
+        if (!ko.activeInHierarchy_ && ko.activeSelf_ && !ko.destroying_ && !ko.isTemplate_)
+            ko.markActive(woken);
+    }
+}
+
+void SceneObject::runActivation() {
+    // Components may add or remove entries while their hooks run; a hook may also switch
+    // this object off again, which ends its activation.
+    std::vector<Component*> comps;
+    comps.reserve(components_.size());
+    for (auto& c : components_) comps.push_back(c.get());
+    std::vector<ObjectId> ids;
+    ids.reserve(comps.size());
+    for (Component* c : comps) ids.push_back(c->objectId());
+    for (size_t i = 0; i < comps.size(); ++i) {
+        if (!Object::alive(ids[i]) || !activeInHierarchy_) continue;
+        world_->activate(*comps[i]);
     }
 }
 

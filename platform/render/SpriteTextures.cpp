@@ -29,7 +29,7 @@ float SpriteTextures::shapeAlpha(Sprite::Shape shape, int x, int y, int size) {
     const float px = x + 0.5f - h, py = y + 0.5f - h;
     const float radial = std::hypot(px, py);
     switch (shape) {
-        case Sprite::Shape::Rounded: return coverage(roundedBoxDistance(px, py, h, size * 0.2f));
+        case Sprite::Shape::Rounded: return coverage(roundedBoxDistance(px, py, h, size * kRoundedCorner));
         case Sprite::Shape::Circle: return coverage(radial - (h - 1));
         case Sprite::Shape::Ring: {
             // A ring a sixth of the diameter thick.

@@ -82,6 +82,8 @@ TEST_F(Loops, WindowRunsMeasuredFramesAtItsSizeCapturesAndRemembersTheSize) {
     o.screenWidth = 200;
     o.screenHeight = 300;
     o.screenGiven = true;
+    o.screenshotsDir = (dir_ / "shots").string();
+    o.every = 2;
     const fs::path shot = dir_ / "shot.png";
     int frames = 0;
     const int status = plat::runWindow(world, o, [&](plat::World&) {
@@ -99,6 +101,9 @@ TEST_F(Loops, WindowRunsMeasuredFramesAtItsSizeCapturesAndRemembersTheSize) {
     ASSERT_TRUE(pngSize(shot, w, h)) << "a capture asked for in the window is written";
     EXPECT_EQ(w, 200);
     EXPECT_EQ(h, 300);
+    EXPECT_TRUE(fs::exists(dir_ / "shots" / "frame_000002.png"));
+    EXPECT_TRUE(fs::exists(dir_ / "shots" / "frame_000004.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "shots" / "frame_000003.png"));
     EXPECT_FALSE(world.onRender) << "the renderer is gone with the window";
     EXPECT_FALSE(plat::ScreenCapture::canCapture());
 

@@ -5,6 +5,7 @@
 #include "enemies/Arena.h"
 #include "enemies/Kinds.h"
 #include "platform/services/Haptics.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -173,6 +174,18 @@ TEST_P(EnemyHitIntake, DeadEnemyIgnoresEveryContact) {
     EXPECT_FLOAT_EQ(playerStats->Exp(), 0);
     EXPECT_EQ(plat::Haptics::pulseCount(), 0);
     EXPECT_FALSE(kind().fire(*enemy) || kind().poisoning(*enemy));
+}
+
+TEST_P(EnemyHitIntake, PulsesOnlyWhileTheHudsVibrationIsOn) {
+    UIManager* ui = world.createObject("UIManager")->addComponent<UIManager>();
+    ASSERT_EQ(UIManager::Instance(), ui);
+    ui->virBool = false;
+    hit(*sword);
+    EXPECT_EQ(plat::Haptics::pulseCount(), 0);
+    EXPECT_FLOAT_EQ(cs().Hp(), 7) << "the hit itself is taken";
+    ui->virBool = true;
+    hit(*sword);
+    EXPECT_EQ(plat::Haptics::pulseCount(), 1);
 }
 
 TEST_P(EnemyHitIntake, OtherCollidersAreIgnored) {

@@ -153,6 +153,25 @@ TEST_F(UiRender, BuiltInSpritesCutTheirShape) {
     EXPECT_FALSE(coloured(36, 26));
 }
 
+// A long rounded bar keeps small round corners instead of stretching them into points, and
+// a filled one is cut at its fill like any other.
+TEST_F(UiRender, RoundedBarsKeepTheirCornersAtAnySize) {
+    plat::Canvas* c = overlay();
+    plat::Image* bar = image(*c, kGreen, {0, 0}, {100, 20});  // x 10…110, y 90…110
+    bar->sprite = plat::Sprite::rounded();
+    render();
+    EXPECT_FALSE(coloured(109, 109)) << "the corner is round";
+    EXPECT_TRUE(coloured(104, 109)) << "a corner 5 units wide, not a quarter of the length: " << pixel(104, 109);
+    EXPECT_TRUE(coloured(60, 109));
+
+    bar->type = ImageType::Filled;
+    bar->fillAmount = 0.5f;
+    render();
+    EXPECT_TRUE(coloured(55, 100));
+    EXPECT_FALSE(coloured(65, 100));
+    EXPECT_FALSE(coloured(10, 90)) << "the left corners are still round";
+}
+
 TEST_F(UiRender, TextDrawsInItsColourWhereItsAlignmentPutsIt) {
     plat::Canvas* c = overlay();
     plat::UiRect* r = rect(*c, {0, 0}, {110, 40});

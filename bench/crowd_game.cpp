@@ -1,0 +1,164 @@
+// The game's crowd: the Sandbox with N real ninjas (templates/Ninja.json under "Enemy", every
+// component running) chasing the hero, and 20 archers on a ring round him shooting arrows.
+// The hero stands still and cannot be hurt, so the fight never ends; every ninja has noticed
+// him from the start (as if each had once come within its notice range). One benchmark
+// iteration is one whole frame of 1/60 s. Targets: 500 ninjas <= 3 ms; 2000 <= 4.5 x that.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "core/CharacterState.h"
+#include "core/GameManager.h"
+#include "platform/core/World.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavSurface.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/scene/SceneLoading.h"
+#include "platform/services/Application.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "platform/store/Prefs.h"
+#include "player/JoyStickDemoCharacterController.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kDt = 1.f / 60;
+constexpr int kArchers = 20;
+constexpr float kArcherRing = 8;     // inside the archers' range of 10, units
+constexpr float kClearAroundHero = 3;  // no ninja starts closer than this, units
+constexpr float kHalfArena = 19;     // the Sandbox floor is 40 x 40
+
+void freshStart() {
+    static const std::string dir =
+        (std::filesystem::temp_directory_path() / ("bladebloom-bench-crowd-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(dir);
+    plat::Application::setDataPath(dir);
+    plat::Prefs::open(dir);
+    plat::Prefs::deleteAll();
+    plat::Log::setConsoleLevel(plat::LogLevel::Error);
+    plat::Random::seed(1);
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    const size_t k = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+    return v[k];
+}
+
+// Grid points over the floor, evenly spaced so that n of them lie outside the hero's clearing.
+std::vector<glm::vec3> ninjaPlaces(int n) {
+    const float free = (2 * kHalfArena) * (2 * kHalfArena) - 3.14159f * kClearAroundHero * kClearAroundHero;
+    float step = std::sqrt(free / static_cast<float>(n));
+    std::vector<glm::vec3> out;
+    while (static_cast<int>(out.size()) < n) {
+        out.clear();
+        for (float x = -kHalfArena + step / 2; x < kHalfArena; x += step) {
+            for (float z = -kHalfArena + step / 2; z < kHalfArena; z += step) {
+                if (std::hypot(x, z) >= kClearAroundHero) out.push_back({x, 0, z});
+            }
+        }
+        step *= 0.98f;
+    }
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+struct Fight {
+    plat::World world;
+    std::vector<plat::Ref<plat::NavAgent>> agents;
+
+    bool build(int ninjas, std::string& error) {
+        if (!world.scenes().loadNow("Sandbox", &error)) return false;
+        world.frame(kDt);
+        // The Sandbox floor is a plain collider; the crowd needs it walkable.
+        plat::SceneObject* ground = world.findByName("Ground");
+        plat::SceneObject* enemy = world.findByName("Enemy");
+        if (!ground || !enemy) {
+            error = "the Sandbox has no Ground or no Enemy";
+            return false;
+        }
+        ground->addComponent<plat::NavSurface>();
+        // The exit would end the scene when a ninja is pushed into it.
+        if (plat::SceneObject* exit = world.findByName("Transpoint")) exit->setActive(false);
+        world.system<plat::NavSystem>().bake();
+        JoyStickDemoCharacterController* hero = GameManager::Instance()->Player.get();
+        hero->state->setInvincibility(true);
+
+        const plat::SceneObject* ninja = world.scenes().loadTemplate("templates/Ninja.json", &error);
+        const plat::SceneObject* archer = world.scenes().loadTemplate("templates/Archer.json", &error);
+        if (!ninja || !archer) return false;
+        for (const glm::vec3& p : ninjaPlaces(ninjas)) {
+            plat::SceneObject* o = world.instantiate(*ninja, &enemy->transform());
+            o->transform().setPosition(p);
+            agents.push_back(o->component<plat::NavAgent>());
+            chaseFromTheStart(*o, hero->transform());
+        }
+        for (int i = 0; i < kArchers; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / kArchers;
+            plat::SceneObject* o = world.instantiate(*archer, &enemy->transform());
+            o->transform().setPosition({kArcherRing * std::cos(a), 0, kArcherRing * std::sin(a)});
+        }
+        return true;
+    }
+
+    // Sets the ninja's private "noticed" state through its reflected fields.
+    static void chaseFromTheStart(plat::SceneObject& o, plat::Transform& hero) {
+        const plat::TypeInfo* type = plat::TypeRegistry::find("Ninja");
+        plat::Component* c = o.componentOfType(*type);
+        void* self = static_cast<plat::Object*>(c);
+        type->field("targetFound")->set(self, plat::Value(true));
+        type->field("target")->set(self, plat::Value(plat::RefValue{&hero}));
+    }
+
+    int moving() const {
+        int n = 0;
+        for (const auto& a : agents) n += a && glm::length(a->velocity()) > 0.1f;
+        return n;
+    }
+    int alive() const {
+        int n = 0;
+        for (const auto& a : agents) n += bool(a);
+        return n;
+    }
+};
+
+void NinjasChaseTheHero(benchmark::State& state) {
+    freshStart();
+    const int n = static_cast<int>(state.range(0));
+    Fight fight;
+    std::string error;
+    if (!fight.build(n, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (int i = 0; i < 60; ++i) fight.world.frame(kDt);  // first frames, paths found, arrows loosed
+    std::vector<double> frameMs;
+    frameMs.reserve(static_cast<size_t>(state.max_iterations));
+    int movingAtStart = fight.moving();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        fight.world.frame(kDt);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    state.counters["median_ms"] = percentile(frameMs, 0.5);
+    state.counters["p99_ms"] = percentile(frameMs, 0.99);
+    state.counters["moving_at_start"] = movingAtStart;
+    state.counters["moving_at_end"] = fight.moving();
+    state.counters["ninjas_left"] = fight.alive();
+    state.counters["objects"] = static_cast<double>(fight.world.liveObjectCount());
+    state.SetLabel(fight.world.scenes().activeName());
+}
+// Ten seconds of the fight: the crowd closes in and then presses round the hero.
+BENCHMARK(NinjasChaseTheHero)->Arg(100)->Arg(500)->Arg(2000)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
