@@ -242,7 +242,11 @@ struct PhysicsSystem::Impl {
         if (e.built.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o->setCollisionFlags(flags);
         // Triggers and moving volumes must stay awake, or their pairs stop being tested.
+        // Solid level geometry sleeps: Bullet then leaves its box alone each step (it is
+        // refreshed here when game code moves it), and its pairs count while the other side
+        // is awake.
         if (m != Mode::None || e.built.trigger) o->forceActivationState(DISABLE_DEACTIVATION);
+        else o->forceActivationState(ISLAND_SLEEPING);
         o->setUserIndex(slot);
         o->setUserIndex2(e.body);
         SceneObject* owner = e.body >= 0 ? &bodies[e.body].body->sceneObject() : &e.collider->sceneObject();
@@ -349,7 +353,8 @@ struct PhysicsSystem::Impl {
         }
     }
 
-    void syncColliders() {
+    // beforeStep: Bullet steps right after, so awake objects need no box refresh here.
+    void syncColliders(bool beforeStep) {
         structureDirty = false;
         for (int i = 0; i < int(colliders.size()); ++i) {
             ColliderEntry& e = colliders[i];
@@ -397,7 +402,8 @@ struct PhysicsSystem::Impl {
                 // should hit what lies between.
                 if ((placed.getOrigin() - e.object->getInterpolationWorldTransform().getOrigin()).length2() > 1)
                     e.object->setInterpolationWorldTransform(placed);
-                world.updateSingleAabb(e.object);
+                // Bullet refreshes the boxes of awake objects itself at the start of the step.
+                if (!beforeStep || !e.object->isActive()) world.updateSingleAabb(e.object);
                 if (e.built.bodyMode == Mode::None) wakeBodiesTouching(*e.object);
                 e.pushedVersion = t.version();
             }
@@ -513,7 +519,7 @@ void PhysicsSystem::physicsStep(float dt) {
     if (NavSystem* nav = World::current().findSystem<NavSystem>()) nav->syncMovedAgents();
     s.syncBodies();
     s.moveNavigationBodies(dt);
-    s.syncColliders();
+    s.syncColliders(true);
     s.world.stepSimulation(dt, 0);
     s.writeBack();
     s.collectTriggers();
@@ -668,7 +674,7 @@ bool PhysicsSystem::raycast(const glm::vec3& origin, const glm::vec3& direction,
     // than the ray).
     if (s.structureDirty) {
         s.syncBodies();
-        s.syncColliders();
+        s.syncColliders(false);
     }
     const float maxLength = 1e6f;
     float reach = std::min(length, maxLength);
