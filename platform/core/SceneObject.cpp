@@ -1,5 +1,9 @@
 #include "platform/core/SceneObject.h"
 
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "platform/core/Reflector.h"
 #include "platform/core/World.h"
 #include "platform/core/Layers.h"
@@ -67,26 +71,45 @@ void SceneObject::parentChanged() {
     refreshActive(p ? p->activeInHierarchy_ : true);
 }
 
+namespace {
+
+// A copy of a short list kept on the stack: objects rarely carry more than a few components
+// or children, and switching one on or off happens during play (no heap use per switch).
+template <class T, size_t N>
+class Snapshot {
+public:
+    explicit Snapshot(size_t n) : n_(n) {
+        if (n > N) heap_.resize(n);
+    }
+    T& operator[](size_t i) { return n_ > N ? heap_[i] : local_[i]; }
+    size_t size() const { return n_; }
+
+private:
+    std::array<T, N> local_{};
+    std::vector<T> heap_;
+    size_t n_;
+};
+
+}  // namespace
+
 void SceneObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_ && !destroying_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     // Components and children may add or remove entries while their hooks run.
-    std::vector<Component*> comps;
-    comps.reserve(components_.size());
-    for (auto& c : components_) comps.push_back(c.get());
-    std::vector<ObjectId> ids;
-    ids.reserve(comps.size());
-    for (Component* c : comps) ids.push_back(c->objectId());
+    Snapshot<std::pair<Component*, ObjectId>, 16> comps(components_.size());
+    for (size_t i = 0; i < comps.size(); ++i) comps[i] = {components_[i].get(), components_[i]->objectId()};
     for (size_t i = 0; i < comps.size(); ++i) {
-        if (!Object::alive(ids[i]) || activeInHierarchy_ != now) continue;
-        if (now) world_->activate(*comps[i]);
-        else world_->deactivate(*comps[i]);
+        if (!Object::alive(comps[i].second) || activeInHierarchy_ != now) continue;
+        if (now) world_->activate(*comps[i].first);
+        else world_->deactivate(*comps[i].first);
     }
     if (!now) world_->scheduler().stopRoutines(*this);
-    std::vector<Transform*> kids = transform_->children();
-    for (Transform* k : kids) {
-        SceneObject& ko = k->sceneObject();
+    const std::vector<Transform*>& children = transform_->children();
+    Snapshot<Transform*, 32> kids(children.size());
+    for (size_t i = 0; i < kids.size(); ++i) kids[i] = children[i];
+    for (size_t i = 0; i < kids.size(); ++i) {
+        SceneObject& ko = kids[i]->sceneObject();
         if (ko.transform_->parent() == transform_) ko.refreshActive(activeInHierarchy_);
     }
 }
