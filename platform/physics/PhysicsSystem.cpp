@@ -538,6 +538,8 @@ void PhysicsSystem::addCollider(Collider& c) {
     } else {
         slot = int(s.colliders.size());
         s.colliders.emplace_back();
+        // Room for every slot to come free, so switching a collider off never allocates.
+        s.freeColliders.reserve(s.colliders.capacity());
     }
     ColliderEntry& e = s.colliders[slot];
     e = ColliderEntry{};
@@ -578,6 +580,7 @@ void PhysicsSystem::addBody(RigidBody& b) {
     } else {
         slot = int(s.bodies.size());
         s.bodies.emplace_back();
+        s.freeBodies.reserve(s.bodies.capacity());
     }
     s.bodies[slot] = BodyEntry{};
     s.bodies[slot].body = &b;
