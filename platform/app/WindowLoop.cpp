@@ -1,5 +1,7 @@
 #include "platform/app/WindowLoop.h"
 
+#include <algorithm>
+
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -29,6 +31,11 @@ Sizes measure(const GlWindow& w) {
     Sizes s;
     w.windowSize(s.windowW, s.windowH);
     w.drawableSize(s.drawableW, s.drawableH);
+    // A minimised window may report 0 × 0; the game's layout divides by the screen size.
+    s.windowW = std::max(s.windowW, 1);
+    s.windowH = std::max(s.windowH, 1);
+    s.drawableW = std::max(s.drawableW, 1);
+    s.drawableH = std::max(s.drawableH, 1);
     return s;
 }
 
@@ -43,14 +50,17 @@ bool screenshotDue(const World& world, const AppOptions& o) {
     return !o.screenshotsDir.empty() && world.clock().frameCount % uint64_t(o.every > 0 ? o.every : 60) == 0;
 }
 
-// Asks for this frame as DIR/frame_NNNNNN.png, written at the end of the frame.
-void requestScreenshot(const World& world, const AppOptions& o) {
+// Asks for this frame as DIR/frame_NNNNNN.png, written at the end of the frame; counts the
+// ones written (a failure is logged by the writer with its path).
+void requestScreenshot(const World& world, const AppOptions& o, int& written) {
     char name[32];
     std::snprintf(name, sizeof name, "frame_%06llu.png", static_cast<unsigned long long>(world.clock().frameCount));
     const std::string path = (std::filesystem::path(o.screenshotsDir) / name).string();
-    ScreenCapture::request(path, [](bool ok, const std::string& p) {
-        if (ok) Log::debug("app: screenshot " + p);
-    });
+    ScreenCapture::request(path, [&written](bool ok, const std::string&) { written += ok ? 1 : 0; });
+}
+
+void reportScreenshots(const AppOptions& o, int written) {
+    if (!o.screenshotsDir.empty()) Log::info("app: " + std::to_string(written) + " screenshots in " + o.screenshotsDir);
 }
 
 bool shouldStop(World& world, const AppOptions& o, int64_t frames) {
@@ -96,9 +106,10 @@ int runWindow(World& world, const AppOptions& o, const std::function<bool(World&
         std::error_code ec;
         std::filesystem::create_directories(o.screenshotsDir, ec);
     }
+    int screenshots = 0;
     world.onRender = [&] {
         renderer.draw(world, sizes.drawableW, sizes.drawableH);
-        if (screenshotDue(world, o)) requestScreenshot(world, o);
+        if (screenshotDue(world, o)) requestScreenshot(world, o, screenshots);
     };
 
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
@@ -148,6 +159,7 @@ int runWindow(World& world, const AppOptions& o, const std::function<bool(World&
     settings.save();
     world.onRender = nullptr;
     FrameCapture::uninstallWriter();
+    reportScreenshots(o, screenshots);
     return 0;
 }
 
@@ -179,13 +191,15 @@ int runHeadlessWithScreenshots(World& world, const AppOptions& o, const std::fun
     Application::setScreenSize(width, height);
     FrameCapture::installWriter(&width, &height);
     // Drawing costs time on a software renderer, so only frames that are captured are drawn.
+    int screenshots = 0;
     world.onRender = [&] {
         const bool due = screenshotDue(world, o);
         if (!due && ScreenCapture::pending() == 0) return;
         renderer.draw(world, width, height);
-        if (due) requestScreenshot(world, o);
+        if (due) requestScreenshot(world, o, screenshots);
     };
     runHeadless(world, o, perFrame);
+    reportScreenshots(o, screenshots);
     world.onRender = nullptr;
     FrameCapture::uninstallWriter();
     return 0;

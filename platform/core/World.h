@@ -143,6 +143,9 @@ private:
     uint64_t nextSequence_ = 1;
 
     std::vector<Listed> firstFrame_, physics_, frame_, after_;
+    friend class SceneObject;
+    // Objects being switched on, in tree order (see SceneObject::refreshActive).
+    std::vector<std::pair<SceneObject*, ObjectId>> activationScratch_;
     bool listsHaveHoles_ = false;
     std::vector<ObjectId> destroyQueue_;
     std::vector<std::pair<Component*, ObjectId>> componentDestroyQueue_;

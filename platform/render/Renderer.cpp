@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -99,6 +98,7 @@ bool Renderer::init() {
         Log::error("render: the renderer cannot start; nothing is drawn");
         return false;
     }
+    batch_.setUntextured(painter_.sprites().solid());
     u_ = {lit_.uniform("uViewProj"), lit_.uniform("uLightViewProj"), lit_.uniform("uLightDir"),
           lit_.uniform("uLightColour"), lit_.uniform("uAmbient"), lit_.uniform("uShadows"),
           lit_.uniform("uEye")};
@@ -205,11 +205,11 @@ void Renderer::shadowPass(World& world, const Lighting& l) {
     // Casters by mesh, so each mesh is one instanced draw.
     opaque_.clear();
     world.system<RenderScene>().forEachShape([&](const Shape& s) {
-        if (s.castShadows && s.color.w >= 1) opaque_.push_back({float(s.mesh), &s});
+        if (s.castShadows && s.color.w >= 1) opaque_.push_back({int(s.mesh), 0, &s});
     });
-    std::sort(opaque_.begin(), opaque_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(opaque_.begin(), opaque_.end(), [](const Drawn& a, const Drawn& b) { return a.group < b.group; });
     casters_.clear();
-    for (const auto& entry : opaque_) casters_.add(*entry.second);
+    for (const Drawn& d : opaque_) casters_.add(*d.shape);
     casters_.upload();
     casters_.draw(meshes_);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -232,27 +232,30 @@ void Renderer::shapePass(World& world, const Camera& camera, const glm::mat4& vi
     translucent_.clear();
     opaque_.clear();
     const glm::vec3 eye = camera.transform().position(), forward = camera.transform().forward();
-    world.system<RenderScene>().forEachShape([&](const Shape& s) {
-        if (s.color.w <= 0) return;
-        const float depth = glm::dot(s.transform().position() - eye, forward);
-        if (s.color.w < 1) translucent_.push_back({depth, &s});
-        else opaque_.push_back({depth, &s});
-    });
     // One instanced draw per mesh, nearest first inside it, so hidden surfaces fail the depth
     // test before they are shaded; big shapes (the ground, walls) come after all the small
     // ones in front of them.
-    auto key = [](const std::pair<float, const Shape*>& e) {
-        const glm::vec3 size = e.second->transform().lossyScale() * e.second->size;
-        const bool big = std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)}) > kBigShape;
-        return std::tuple(big, int(e.second->mesh), e.first);
-    };
-    std::sort(opaque_.begin(), opaque_.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    world.system<RenderScene>().forEachShape([&](const Shape& s) {
+        if (s.color.w <= 0) return;
+        const float depth = glm::dot(s.transform().position() - eye, forward);
+        if (s.color.w < 1) {
+            translucent_.push_back({0, depth, &s});
+            return;
+        }
+        const glm::vec3 size = glm::abs(s.transform().lossyScale() * s.size);
+        const bool big = std::max({size.x, size.y, size.z}) > kBigShape;
+        opaque_.push_back({(big ? 8 : 0) + int(s.mesh), depth, &s});
+    });
+    std::sort(opaque_.begin(), opaque_.end(), [](const Drawn& a, const Drawn& b) {
+        return a.group != b.group ? a.group < b.group : a.depth < b.depth;
+    });
     // See-through shapes after the solid ones, farthest first, blended over each other.
-    std::sort(translucent_.begin(), translucent_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(translucent_.begin(), translucent_.end(), [](const Drawn& a, const Drawn& b) { return a.depth > b.depth; });
     solid_.clear();
-    for (const auto& e : opaque_) solid_.add(*e.second);
+    for (const Drawn& d : opaque_) solid_.add(*d.shape);
+    solid_.endRun();
     const size_t solidRuns = solid_.runs().size();
-    for (const auto& e : translucent_) solid_.add(*e.second);
+    for (const Drawn& d : translucent_) solid_.add(*d.shape);
     solid_.upload();
     stats_.shapes = int(opaque_.size() + translucent_.size());
     if (translucent_.empty()) {

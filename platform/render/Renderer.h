@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <glm/mat4x4.hpp>
-#include <utility>
 #include <vector>
 
 #include "platform/render/GlProgram.h"
@@ -65,8 +64,12 @@ private:
     QuadBatch batch_;
     UiPainter painter_;
     ShapeInstances solid_, casters_;
-    // (view depth or sort key, shape), reused every frame.
-    std::vector<std::pair<float, const Shape*>> opaque_, translucent_;
+    struct Drawn {
+        int group;    // drawing group: mesh, big shapes after small ones
+        float depth;  // along the camera's forward, world units
+        const Shape* shape;
+    };
+    std::vector<Drawn> opaque_, translucent_;  // reused every frame
     Stats stats_;
 };
 

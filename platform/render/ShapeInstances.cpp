@@ -19,6 +19,7 @@ ShapeInstances::~ShapeInstances() {
 void ShapeInstances::clear() {
     instances_.clear();
     runs_.clear();
+    runOpen_ = false;
 }
 
 void ShapeInstances::add(const Shape& s) {
@@ -26,7 +27,8 @@ void ShapeInstances::add(const Shape& s) {
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     instances_.push_back({model, normal[0], normal[1], normal[2], s.color, glm::vec4(glm::vec3(s.emissive), 0)});
     const int index = static_cast<int>(instances_.size()) - 1;
-    if (runs_.empty() || runs_.back().mesh != s.mesh) runs_.push_back({s.mesh, index, 0});
+    if (!runOpen_ || runs_.back().mesh != s.mesh) runs_.push_back({s.mesh, index, 0});
+    runOpen_ = true;
     ++runs_.back().count;
 }
 

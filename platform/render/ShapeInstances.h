@@ -32,6 +32,8 @@ public:
     void clear();
     // Appends one shape; consecutive shapes of one mesh share a run.
     void add(const Shape& s);
+    // The next shape starts a run of its own (a change of drawing state between them).
+    void endRun() { runOpen_ = false; }
     void upload();
     // Draws every run with the current program; flat meshes (plane, quad) without culling.
     void draw(const std::array<GpuMesh, 7>& meshes) const { drawRuns(meshes, 0, runs_.size()); }
@@ -43,6 +45,7 @@ private:
     unsigned vbo_ = 0;
     std::vector<Instance> instances_;
     std::vector<Run> runs_;
+    bool runOpen_ = false;
 };
 
 }  // namespace plat

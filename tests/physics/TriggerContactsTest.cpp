@@ -293,6 +293,28 @@ TEST_F(TriggerContacts, ReparentingUnderABodyHandsTheColliderToIt) {
     EXPECT_EQ(take(), (std::vector<std::string>{"character.enter Stone", "character.stay Stone"}));
 }
 
+TEST_F(TriggerContacts, ReparentingAnAncestorHandsTheColliderOverToo) {
+    // A quiver with an arrow in it is picked up: the arrow's collider is two levels down.
+    SceneObject* character = object("Character");
+    body(character, true);
+    log(character, "character");
+    SceneObject* quiver = object("Quiver", {5, 0, 0});
+    SceneObject* arrow = object("Arrow", {5, 0, 0}, quiver);
+    auto* shaft = box(arrow, {0.1f, 0.1f, 1}, true);
+    step();
+    EXPECT_EQ(shaft->attachedRigidBody(), nullptr);
+    quiver->transform().setParent(&character->transform());
+    SceneObject* stone = object("Stone", {5, 0, 0.3f});
+    sphere(stone, 0.2f);
+    step();
+    EXPECT_EQ(shaft->attachedRigidBody(), character->component<plat::RigidBody>());
+    EXPECT_EQ(take(), (std::vector<std::string>{"character.enter Stone", "character.stay Stone"}));
+    quiver->transform().setParent(nullptr);
+    step();
+    EXPECT_EQ(shaft->attachedRigidBody(), nullptr);
+    EXPECT_EQ(take(), (std::vector<std::string>{"character.exit Stone"})) << "handed back: the body's object hears the end";
+}
+
 TEST_F(TriggerContacts, CollisionMatrixSilencesALayerPairUntilSwitchedBack) {
     SceneObject* hazard = object("Hazard", {0, 0, 0}, nullptr, "Trigger");
     box(hazard, {2, 2, 2}, true);

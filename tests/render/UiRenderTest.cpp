@@ -9,6 +9,13 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "render/RenderFixture.h"
+#include "support/TempAssets.h"
+
+#include <stb/stb_image_write.h>
+
+#include <filesystem>
+
+#include "platform/services/Log.h"
 
 namespace {
 
@@ -170,6 +177,31 @@ TEST_F(UiRender, RoundedBarsKeepTheirCornersAtAnySize) {
     EXPECT_TRUE(coloured(55, 100));
     EXPECT_FALSE(coloured(65, 100));
     EXPECT_FALSE(coloured(10, 90)) << "the left corners are still round";
+}
+
+// A PNG under assets/sprites/ is drawn the right way up, tinted by the image colour; a file
+// that cannot be read is said once in the log and drawn as a plain rectangle.
+TEST_F(UiRender, FileSpritesDrawTheirPixelsAndMissingOnesDrawSolid) {
+    test::TempAssets assets;
+    std::filesystem::create_directories(assets.dir() / "sprites");
+    // 2 × 2: the top row red, the bottom row blue (PNG rows run top to bottom).
+    const unsigned char px[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(stbi_write_png((assets.dir() / "sprites/split.png").c_str(), 2, 2, 4, px, 8));
+
+    plat::Canvas* c = overlay();
+    plat::Image* split = image(*c, {1, 1, 1, 1}, {-30, 0}, {40, 80});  // x 10…50, y 60…140
+    ASSERT_TRUE(plat::Sprite::fromName("sprites/split.png", split->sprite));
+    plat::Image* missing = image(*c, kGreen, {30, 0}, {40, 80});    // x 70…110
+    ASSERT_TRUE(plat::Sprite::fromName("sprites/none.png", missing->sprite));
+    plat::Log::clearRecent();
+    render();
+    render();
+    EXPECT_TRUE(test::isRed(pixel(30, 130))) << "the PNG's top row at the top: " << pixel(30, 130);
+    EXPECT_GT(pixel(30, 70).b, 200) << pixel(30, 70);
+    EXPECT_TRUE(test::isGreen(pixel(90, 100))) << "a missing file draws solid: " << pixel(90, 100);
+    int said = 0;
+    for (const auto& line : plat::Log::recent()) said += line.find("sprites/none.png") != std::string::npos;
+    EXPECT_EQ(said, 1) << "said once, not every frame";
 }
 
 TEST_F(UiRender, TextDrawsInItsColourWhereItsAlignmentPutsIt) {
