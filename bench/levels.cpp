@@ -3,7 +3,7 @@
 // level's exit), with the median and 99th
 // percentile of one frame; the load of each level including its navigation bake; and heap
 // allocations per frame in the steady state of Level1 (frames in which nothing is spawned
-// or destroyed). Targets: median <= 0.25 ms, p99 <= 1 ms, load <= 20 ms, 0 allocations.
+// or destroyed, nor loaded). Targets: median <= 0.25 ms, p99 <= 1 ms, load <= 20 ms, 0 allocations.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "levels/Transpoint.h"
 #include "platform/app/AutoplayBot.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoading.h"
@@ -99,7 +100,17 @@ void LevelLoad(benchmark::State& state) {
 }
 BENCHMARK(LevelLoad)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
-// Steady state of Level1: frames in which no object was created or destroyed.
+bool exitReached(const plat::World& world) {
+    for (const Transpoint* t : world.findAll<Transpoint>(true)) {
+        if (t->next) return true;
+    }
+    return false;
+}
+
+// Steady state of Level1: its frames up to the one in which the hero reaches the exit (which
+// saves the record and begins the next load), in which no object was created or destroyed,
+// in this frame or the one before (a copy's first frame belongs to its spawn). The others
+// are counted apart as "event" frames.
 void Level1Allocations(benchmark::State& state) {
     freshStart();
     plat::World world;
@@ -113,21 +124,31 @@ void Level1Allocations(benchmark::State& state) {
         world.frame(kDt);
         bot.step();
     }
-    uint64_t steadyFrames = 0, steadyAllocations = 0;
+    uint64_t steadyFrames = 0, steadyAllocations = 0, eventFrames = 0, eventAllocations = 0;
+    bool spawnedBefore = true;
     for (auto _ : state) {
+        if (exitReached(world)) continue;  // the level is over: the record is saved, a load follows
         const size_t objects = world.liveObjectCount();
         const uint64_t before = bench::allocations();
         world.frame(kDt);
         bot.step();
         const uint64_t n = bench::allocations() - before;
-        if (world.liveObjectCount() == objects) {
+        const bool spawned = world.liveObjectCount() != objects;
+        if (!spawned && !spawnedBefore && !exitReached(world)) {
             ++steadyFrames;
             steadyAllocations += n;
+        } else {
+            ++eventFrames;
+            eventAllocations += n;
         }
+        spawnedBefore = spawned;
     }
     state.counters["steady_frames"] = static_cast<double>(steadyFrames);
     state.counters["allocs/frame"] =
         steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0;
+    state.counters["event_frames"] = static_cast<double>(eventFrames);
+    state.counters["allocs/event_frame"] =
+        eventFrames ? static_cast<double>(eventAllocations) / static_cast<double>(eventFrames) : 0;
 }
 BENCHMARK(Level1Allocations)->Iterations(3600);
 

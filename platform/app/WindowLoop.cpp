@@ -1,5 +1,7 @@
 #include "platform/app/WindowLoop.h"
 
+#include <algorithm>
+
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -30,6 +32,11 @@ Sizes measure(const GlWindow& w) {
     Sizes s;
     w.windowSize(s.windowW, s.windowH);
     w.drawableSize(s.drawableW, s.drawableH);
+    // A minimised window may report 0 × 0; the game's layout divides by the screen size.
+    s.windowW = std::max(s.windowW, 1);
+    s.windowH = std::max(s.windowH, 1);
+    s.drawableW = std::max(s.drawableW, 1);
+    s.drawableH = std::max(s.drawableH, 1);
     return s;
 }
 

@@ -1,5 +1,9 @@
 #include "platform/core/SceneObject.h"
 
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "platform/core/Reflector.h"
 #include "platform/core/World.h"
 #include "platform/core/Layers.h"
@@ -67,35 +71,58 @@ void SceneObject::parentChanged() {
     refreshActive(p ? p->activeInHierarchy_ : true);
 }
 
+namespace {
+
+// A copy of a short list kept on the stack: objects rarely carry more than a few components
+// or children, and switching one on or off happens during play (no heap use per switch).
+template <class T, size_t N>
+class Snapshot {
+public:
+    explicit Snapshot(size_t n) : n_(n) {
+        if (n > N) heap_.resize(n);
+    }
+    T& operator[](size_t i) { return n_ > N ? heap_[i] : local_[i]; }
+    size_t size() const { return n_; }
+
+private:
+    std::array<T, N> local_{};
+    std::vector<T> heap_;
+    size_t n_;
+};
+
+}  // namespace
+
 void SceneObject::refreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_ && !destroying_;
     if (now == activeInHierarchy_) return;
     if (now) {
         // The whole subtree that comes alive is marked first, then the hooks run in tree
-        // order, so a creation hook that looks among its children finds them active.
-        std::vector<std::pair<SceneObject*, ObjectId>> woken;
+        // order, so a creation hook that looks among its children finds them active. The
+        // list lives on the world and is shared by nested activations (each uses its own
+        // tail), so switching objects on during play does not allocate.
+        auto& woken = world_->activationScratch_;
+        const size_t base = woken.size();
         markActive(woken);
-        for (auto& [o, id] : woken) {
-            if (Object::alive(id)) o->runActivation();
+        for (size_t i = base; i < woken.size(); ++i) {
+            if (Object::alive(woken[i].second)) woken[i].first->runActivation();
         }
+        woken.resize(base);
         return;
     }
     activeInHierarchy_ = false;
     // Components and children may add or remove entries while their hooks run.
-    std::vector<Component*> comps;
-    comps.reserve(components_.size());
-    for (auto& c : components_) comps.push_back(c.get());
-    std::vector<ObjectId> ids;
-    ids.reserve(comps.size());
-    for (Component* c : comps) ids.push_back(c->objectId());
+    Snapshot<std::pair<Component*, ObjectId>, 16> comps(components_.size());
+    for (size_t i = 0; i < comps.size(); ++i) comps[i] = {components_[i].get(), components_[i]->objectId()};
     for (size_t i = 0; i < comps.size(); ++i) {
-        if (!Object::alive(ids[i]) || activeInHierarchy_) continue;
-        world_->deactivate(*comps[i]);
+        if (!Object::alive(comps[i].second) || activeInHierarchy_) continue;
+        world_->deactivate(*comps[i].first);
     }
     world_->scheduler().stopRoutines(*this);
-    std::vector<Transform*> kids = transform_->children();
-    for (Transform* k : kids) {
-        SceneObject& ko = k->sceneObject();
+    const std::vector<Transform*>& children = transform_->children();
+    Snapshot<Transform*, 32> kids(children.size());
+    for (size_t i = 0; i < kids.size(); ++i) kids[i] = children[i];
+    for (size_t i = 0; i < kids.size(); ++i) {
+        SceneObject& ko = kids[i]->sceneObject();
         if (ko.transform_->parent() == transform_) ko.refreshActive(activeInHierarchy_);
     }
 }
@@ -113,15 +140,11 @@ void SceneObject::markActive(std::vector<std::pair<SceneObject*, ObjectId>>& wok
 void SceneObject::runActivation() {
     // Components may add or remove entries while their hooks run; a hook may also switch
     // this object off again, which ends its activation.
-    std::vector<Component*> comps;
-    comps.reserve(components_.size());
-    for (auto& c : components_) comps.push_back(c.get());
-    std::vector<ObjectId> ids;
-    ids.reserve(comps.size());
-    for (Component* c : comps) ids.push_back(c->objectId());
+    Snapshot<std::pair<Component*, ObjectId>, 16> comps(components_.size());
+    for (size_t i = 0; i < comps.size(); ++i) comps[i] = {components_[i].get(), components_[i]->objectId()};
     for (size_t i = 0; i < comps.size(); ++i) {
-        if (!Object::alive(ids[i]) || !activeInHierarchy_) continue;
-        world_->activate(*comps[i]);
+        if (!Object::alive(comps[i].second) || !activeInHierarchy_) continue;
+        world_->activate(*comps[i].first);
     }
 }
 

@@ -6,6 +6,10 @@
 
 namespace plat {
 
+// Room for a level's effects, so an effect shown for the first time during play does not
+// allocate here.
+ParticleEffectSystem::ParticleEffectSystem() { entries_.reserve(kReserved); }
+
 void ParticleEffectSystem::add(ParticleEffect& e) {
     entries_.push_back({&e, e.objectId()});
     ++live_;

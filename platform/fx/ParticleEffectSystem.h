@@ -14,6 +14,7 @@ class ParticleEffect;
 // frame; ones disabled during it are skipped at once.
 class ParticleEffectSystem : public System {
 public:
+    ParticleEffectSystem();
     void add(ParticleEffect& e);
     void remove(ParticleEffect& e);
     size_t count() const { return live_; }
@@ -35,6 +36,7 @@ private:
         ParticleEffect* effect;
         ObjectId id;
     };
+    static constexpr size_t kReserved = 256;  // effects before any regrowth
     std::vector<Entry> entries_;
     size_t live_ = 0;
     bool holes_ = false;

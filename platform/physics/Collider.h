@@ -30,6 +30,16 @@ public:
     // The body this collider moves with, or null for a static collider.
     RigidBody* attachedRigidBody() const;
 
+    // The world box around the volume, axis-aligned, from its transform as it is now.
+    struct Bounds {
+        glm::vec3 min{0}, max{0};
+        glm::vec3 center() const { return (min + max) * 0.5f; }
+        glm::vec3 size() const { return max - min; }
+    };
+    Bounds bounds() const;
+    // The point of bounds() nearest to p (p itself when inside).
+    glm::vec3 closestPointOnBounds(const glm::vec3& p) const;
+
     void onEnable() override;
     void onDisable() override;
     static void reflect(Reflector<Collider>& r);

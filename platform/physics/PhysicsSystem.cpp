@@ -50,7 +50,7 @@ struct ColliderEntry {
     Collider* collider = nullptr;  // null: free slot
     int body = -1;                 // owning body slot
     uint32_t ownerGeneration = 0;
-    Transform* parentSeen = nullptr;
+    uint64_t ancestry = 0;  // ancestrySignature() when the owner was last resolved
     Rep rep = Rep::None;
     Built built;
     bool reportedBad = false;
@@ -115,6 +115,15 @@ struct PhysicsSystem::Impl {
     int maskOf(int layer) const { return layer >= 0 && layer < 32 ? layerMasks[layer] : -1; }
 
     // --- ownership ---------------------------------------------------------------------
+    // Tells one chain of parents from another (a collider moved under another object).
+    static uint64_t ancestrySignature(const Transform& t) {
+        uint64_t h = 0;
+        for (const Transform* p = t.parent(); p; p = p->parent()) {
+            h = (h ^ reinterpret_cast<uintptr_t>(p)) * 0x100000001b3ull;
+        }
+        return h;
+    }
+
     int resolveOwner(const Collider& c) const {
         for (const SceneObject* o = &c.sceneObject(); o; o = o->parent()) {
             if (auto* rb = o->component<RigidBody>(); rb && rb->slot_ >= 0) return rb->slot_;
@@ -233,7 +242,11 @@ struct PhysicsSystem::Impl {
         if (e.built.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o->setCollisionFlags(flags);
         // Triggers and moving volumes must stay awake, or their pairs stop being tested.
+        // Solid level geometry sleeps: Bullet then leaves its box alone each step (it is
+        // refreshed here when game code moves it), and its pairs count while the other side
+        // is awake.
         if (m != Mode::None || e.built.trigger) o->forceActivationState(DISABLE_DEACTIVATION);
+        else o->forceActivationState(ISLAND_SLEEPING);
         o->setUserIndex(slot);
         o->setUserIndex2(e.body);
         SceneObject* owner = e.body >= 0 ? &bodies[e.body].body->sceneObject() : &e.collider->sceneObject();
@@ -340,18 +353,22 @@ struct PhysicsSystem::Impl {
         }
     }
 
-    void syncColliders() {
+    // beforeStep: Bullet steps right after, so awake objects need no box refresh here.
+    void syncColliders(bool beforeStep) {
         structureDirty = false;
         for (int i = 0; i < int(colliders.size()); ++i) {
             ColliderEntry& e = colliders[i];
             if (!e.collider) continue;
             Collider& c = *e.collider;
             Transform& t = c.transform();
-            Transform* parent = t.parent();
-            if (e.ownerGeneration != ownerGeneration || e.parentSeen != parent) {
+            const bool moved = t.version() != e.pushedVersion;
+            // Re-parenting anywhere above bumps the version, so only moved colliders need
+            // their chain of parents looked at.
+            const uint64_t ancestry = moved ? ancestrySignature(t) : e.ancestry;
+            if (e.ownerGeneration != ownerGeneration || ancestry != e.ancestry) {
                 const bool first = e.ownerGeneration == 0;
                 e.ownerGeneration = ownerGeneration;
-                e.parentSeen = parent;
+                e.ancestry = ancestry;
                 const int body = resolveOwner(c);
                 if (!first && body != e.body) {
                     // Another body's object hears this collider from now on: its overlaps
@@ -361,7 +378,6 @@ struct PhysicsSystem::Impl {
                 }
                 e.body = body;
             }
-            const bool moved = t.version() != e.pushedVersion;
             Pose pose;
             if (moved) {
                 pose = poseOf(t, c.center);
@@ -386,8 +402,13 @@ struct PhysicsSystem::Impl {
                 // should hit what lies between.
                 if ((placed.getOrigin() - e.object->getInterpolationWorldTransform().getOrigin()).length2() > 1)
                     e.object->setInterpolationWorldTransform(placed);
-                world.updateSingleAabb(e.object);
+                // Bullet refreshes the boxes of awake objects itself at the start of the step.
+                if (!beforeStep || !e.object->isActive()) world.updateSingleAabb(e.object);
                 if (e.built.bodyMode == Mode::None) wakeBodiesTouching(*e.object);
+                e.pushedVersion = t.version();
+            }
+            if (e.rep == Rep::Child && moved) {
+                followWithinBody(i, e, pose);
                 e.pushedVersion = t.version();
             }
         }
@@ -413,6 +434,26 @@ struct PhysicsSystem::Impl {
         }
     }
 
+    // A solid piece moved within its dynamic body (by game code or an animation) takes its
+    // new place in the body's compound.
+    void followWithinBody(int slot, ColliderEntry& e, const Pose& pose) {
+        if (e.body < 0) return;
+        BodyEntry& b = bodies[e.body];
+        if (!b.rigid || !b.compound) return;
+        auto it = std::find(b.children.begin(), b.children.end(), slot);
+        if (it == b.children.end()) return;
+        const int k = int(it - b.children.begin());
+        const Pose bodyPose = poseOf(b.body->transform(), glm::vec3(0));
+        const glm::quat inv = glm::inverse(bodyPose.rotation);
+        const btTransform local(bt(inv * pose.rotation), bt(inv * (pose.position - bodyPose.position)));
+        const btTransform& was = b.compound->getChildTransform(k);
+        if ((local.getOrigin() - was.getOrigin()).length2() < 1e-8f &&
+            std::abs(local.getRotation().dot(was.getRotation())) > 1 - 1e-6f)
+            return;
+        b.compound->updateChildTransform(k, local, true);
+        b.rigid->activate(true);
+    }
+
     void moveNavigationBodies(float dt) {
         for (BodyEntry& b : bodies) {
             if (!b.body || b.mode != Mode::Navigation) continue;
@@ -425,16 +466,30 @@ struct PhysicsSystem::Impl {
         }
     }
 
+    static void placeFromBullet(BodyEntry& b) {
+        const btTransform& x = b.rigid->getWorldTransform();
+        Transform& t = b.body->transform();
+        t.setPosition(gl(x.getOrigin()));
+        t.setRotation(gl(x.getRotation()));
+        b.pushedVersion = t.version();
+    }
+
     void writeBack() {
         for (BodyEntry& b : bodies) {
             if (!b.body || !b.rigid || !b.rigid->isActive()) continue;
-            const btTransform& x = b.rigid->getWorldTransform();
-            Transform& t = b.body->transform();
-            t.setPosition(gl(x.getOrigin()));
-            t.setRotation(gl(x.getRotation()));
-            b.pushedVersion = t.version();
+            placeFromBullet(b);
             b.body->velocity_ = gl(b.rigid->getLinearVelocity());
             b.body->angularVelocity_ = gl(b.rigid->getAngularVelocity());
+        }
+        // A body below another one (debris pieces under an enemy) was dragged along when its
+        // parent was written: it goes back to where Bullet has it, level by level.
+        for (bool dragged = true; dragged;) {
+            dragged = false;
+            for (BodyEntry& b : bodies) {
+                if (!b.body || !b.rigid || b.body->transform().version() == b.pushedVersion) continue;
+                placeFromBullet(b);
+                dragged = true;
+            }
         }
     }
 
@@ -488,7 +543,7 @@ void PhysicsSystem::physicsStep(float dt) {
     if (NavSystem* nav = World::current().findSystem<NavSystem>()) nav->syncMovedAgents();
     s.syncBodies();
     s.moveNavigationBodies(dt);
-    s.syncColliders();
+    s.syncColliders(true);
     s.world.stepSimulation(dt, 0);
     s.writeBack();
     s.collectTriggers();
@@ -507,6 +562,8 @@ void PhysicsSystem::addCollider(Collider& c) {
     } else {
         slot = int(s.colliders.size());
         s.colliders.emplace_back();
+        // Room for every slot to come free, so switching a collider off never allocates.
+        s.freeColliders.reserve(s.colliders.capacity());
     }
     ColliderEntry& e = s.colliders[slot];
     e = ColliderEntry{};
@@ -547,6 +604,7 @@ void PhysicsSystem::addBody(RigidBody& b) {
     } else {
         slot = int(s.bodies.size());
         s.bodies.emplace_back();
+        s.freeBodies.reserve(s.bodies.capacity());
     }
     s.bodies[slot] = BodyEntry{};
     s.bodies[slot].body = &b;
@@ -643,7 +701,7 @@ bool PhysicsSystem::raycast(const glm::vec3& origin, const glm::vec3& direction,
     // than the ray).
     if (s.structureDirty) {
         s.syncBodies();
-        s.syncColliders();
+        s.syncColliders(false);
     }
     const float maxLength = 1e6f;
     float reach = std::min(length, maxLength);

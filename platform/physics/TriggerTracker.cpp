@@ -19,6 +19,12 @@ bool TriggerTracker::current(const End& e) {
     return Object::alive(e.id) && e.collider->serial_ == e.serial;
 }
 
+TriggerTracker::TriggerTracker() {
+    // Room for a busy level's overlaps, so a new contact during play does not allocate.
+    for (auto* list : {&pairs_, &next_, &merged_, &exits_, &ended_}) list->reserve(kReserved);
+    pendingRemovals_.reserve(kReserved);
+}
+
 void TriggerTracker::beginStep() { next_.clear(); }
 
 void TriggerTracker::add(const Side& a, const Side& b) {
@@ -91,7 +97,10 @@ void TriggerTracker::removeCollider(Collider& c, uint32_t serial) {
 
 void TriggerTracker::endPairsOf(uint32_t serial) {
     // Taken out first, so hooks that switch more colliders off find a consistent list.
-    std::vector<Pair> ended;
+    // The scratch list is free unless this call is nested in another's hooks.
+    std::vector<Pair> nested;
+    std::vector<Pair>& ended = endingDepth_ == 0 ? ended_ : nested;
+    ended.clear();
     auto out = std::remove_if(pairs_.begin(), pairs_.end(), [&](const Pair& p) {
         if (p.a.serial != serial && p.b.serial != serial) return false;
         ended.push_back(p);
@@ -100,9 +109,11 @@ void TriggerTracker::endPairsOf(uint32_t serial) {
     pairs_.erase(out, pairs_.end());
     bool outer = !delivering_;
     delivering_ = true;
+    ++endingDepth_;
     for (Pair& p : ended) {
         if (p.entered) deliverPair(Hook::Exit, p);
     }
+    --endingDepth_;
     if (outer) {
         delivering_ = false;
         while (!pendingRemovals_.empty()) {

@@ -16,6 +16,7 @@ class SceneObject;
 // the order of hooks is the order colliders were enabled in, run after run.
 class TriggerTracker {
 public:
+    TriggerTracker();
     struct Side {
         Collider* collider = nullptr;
         SceneObject* bodyObject = nullptr;  // the owning body's object, when not the collider's
@@ -55,11 +56,14 @@ private:
     void deliverPair(Hook hook, Pair& p);
     void endPairsOf(uint32_t serial);
 
+    static constexpr size_t kReserved = 256;  // overlaps before any regrowth
     std::vector<Pair> pairs_;  // the overlaps of the last step, sorted by key
     std::vector<Pair> next_;
     std::vector<Pair> merged_;
     std::vector<Pair> exits_;
     std::vector<uint32_t> pendingRemovals_;
+    std::vector<Pair> ended_;  // scratch of endPairsOf, kept to spare the heap
+    int endingDepth_ = 0;      // endPairsOf calls under way
     bool delivering_ = false;
 };
 

@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "platform/time/RoutineFramePool.h"
+
 namespace plat {
 
 // A routine: a coroutine started on a Behaviour that waits game seconds or frames between
@@ -21,6 +23,11 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        // Frames are recycled: starting a routine during play costs no heap allocation.
+        static void* operator new(std::size_t bytes) { return RoutineFramePool::allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            RoutineFramePool::release(frame, bytes);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -9,6 +9,14 @@
 
 namespace plat {
 
+Scheduler::Scheduler() {
+    // Room for a busy level's pending work, so asking for a call during play does not allocate.
+    calls_.reserve(kReserved);
+    routines_.reserve(kReserved);
+    doomed_.reserve(kReserved);
+    dueCalls_.reserve(kReserved);
+}
+
 Scheduler::~Scheduler() { clear(); }
 
 void Scheduler::clear() {
@@ -113,8 +121,13 @@ void Scheduler::step(World& world) {
         dueCalls_.push_back(c);
         return true;
     });
-    std::stable_sort(dueCalls_.begin(), dueCalls_.end(),
-                     [](const Call& a, const Call& b) { return a.dueAt < b.dueAt; });
+    // Stable insertion sort: the calls come nearly in order, and std::stable_sort would take
+    // a heap buffer every frame.
+    for (size_t i = 1; i < dueCalls_.size(); ++i) {
+        for (size_t j = i; j > 0 && dueCalls_[j].dueAt < dueCalls_[j - 1].dueAt; --j) {
+            std::swap(dueCalls_[j], dueCalls_[j - 1]);
+        }
+    }
     for (const Call& c : dueCalls_) {
         if (!Object::alive(c.id)) continue;
         const TypeInfo* type = c.target->typeInfo();

@@ -16,6 +16,7 @@ struct Clock;
 // Delayed calls by method name, routines and delayed destructions, all on game time.
 class Scheduler {
 public:
+    Scheduler();
     ~Scheduler();
 
     void callLater(Behaviour& b, const std::string& method, float seconds);
@@ -59,6 +60,7 @@ private:
     };
     bool resume(Running& r, const Clock& clock);  // false when finished
 
+    static constexpr size_t kReserved = 256;  // calls and routines pending before any regrowth
     std::vector<Call> calls_;
     std::vector<Running> routines_;
     std::vector<Doomed> doomed_;

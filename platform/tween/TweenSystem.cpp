@@ -14,7 +14,12 @@ constexpr double kEndSlackSeconds = 1e-6;
 uint32_t gSystems = 0;
 }
 
-TweenSystem::TweenSystem() : serial_(++gSystems) {}
+TweenSystem::TweenSystem() : serial_(++gSystems) {
+    // Room for the tweens of a busy level, so starting one during play does not allocate.
+    slots_.reserve(kReserved);
+    free_.reserve(kReserved);
+    active_.reserve(kReserved);
+}
 
 TweenSystem::Handle TweenSystem::start(TweenProperty property, Object& target, const glm::vec4& to,
                                        const glm::quat& toRotation, float seconds) {
@@ -25,6 +30,7 @@ TweenSystem::Handle TweenSystem::start(TweenProperty property, Object& target, c
     } else {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        free_.reserve(slots_.capacity());  // releasing a tween never allocates
     }
     Data& d = slots_[index];
     const uint32_t generation = d.generation;

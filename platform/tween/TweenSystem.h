@@ -83,6 +83,7 @@ private:
     static void apply(Data& d, float p);
 
     uint32_t serial_;  // tells this world's handles from those of an earlier world
+    static constexpr size_t kReserved = 256;  // tweens alive at once before any regrowth
     std::vector<Data> slots_;
     std::vector<uint32_t> free_;
     std::vector<Handle> active_;  // in creation order; dead ones dropped after each phase

@@ -59,6 +59,37 @@ TEST_F(Lifecycle, InactiveObjectIsCreatedOnlyWhenActivated) {
     EXPECT_TRUE(journal().empty()) << "inactive objects get no per-frame hooks";
 }
 
+// Objects with more components or children than the switch keeps on the stack take the
+// heap path; both must reach every component and child, in order, both ways.
+TEST_F(Lifecycle, SwitchingReachesEveryComponentAndChildOfLargeObjects) {
+    for (int count : {3, 16, 17, 32, 33, 70}) {
+        SCOPED_TRACE(count);
+        auto* parent = world.createObject("P");
+        parent->setActive(false);
+        std::vector<std::string> labels;
+        for (int i = 0; i < count; ++i) {
+            parent->addComponent<Probe>()->label = labels.emplace_back("c" + std::to_string(i));
+        }
+        for (int i = 0; i < count; ++i) {
+            auto* kid = world.createObject("K", &parent->transform());
+            kid->addComponent<Probe>()->label = labels.emplace_back("k" + std::to_string(i));
+        }
+        journal().clear();
+        parent->setActive(true);
+        std::vector<std::string> on, off;
+        for (const std::string& l : labels) {
+            on.push_back(l + ".create");
+            on.push_back(l + ".enable");
+            off.push_back(l + ".disable");
+        }
+        EXPECT_EQ(journal(), on);
+        journal().clear();
+        parent->setActive(false);
+        EXPECT_EQ(journal(), off);
+        world.destroyImmediate(parent);
+    }
+}
+
 TEST_F(Lifecycle, DestroyHappensAtEndOfFrameAndRefTurnsFalse) {
     auto* o = world.createObject("A");
     plat::Ref<Probe> ref = o->addComponent<Probe>();

@@ -1,6 +1,9 @@
 #include <sstream>
 
+#include "platform/anim/AnimatorSystem.h"
+#include "platform/fx/ParticleEffectSystem.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/tween/TweenSystem.h"
 
 #include "physics/PhysicsFixture.h"
 
@@ -293,6 +296,28 @@ TEST_F(TriggerContacts, ReparentingUnderABodyHandsTheColliderToIt) {
     EXPECT_EQ(take(), (std::vector<std::string>{"character.enter Stone", "character.stay Stone"}));
 }
 
+TEST_F(TriggerContacts, ReparentingAnAncestorHandsTheColliderOverToo) {
+    // A quiver with an arrow in it is picked up: the arrow's collider is two levels down.
+    SceneObject* character = object("Character");
+    body(character, true);
+    log(character, "character");
+    SceneObject* quiver = object("Quiver", {5, 0, 0});
+    SceneObject* arrow = object("Arrow", {5, 0, 0}, quiver);
+    auto* shaft = box(arrow, {0.1f, 0.1f, 1}, true);
+    step();
+    EXPECT_EQ(shaft->attachedRigidBody(), nullptr);
+    quiver->transform().setParent(&character->transform());
+    SceneObject* stone = object("Stone", {5, 0, 0.3f});
+    sphere(stone, 0.2f);
+    step();
+    EXPECT_EQ(shaft->attachedRigidBody(), character->component<plat::RigidBody>());
+    EXPECT_EQ(take(), (std::vector<std::string>{"character.enter Stone", "character.stay Stone"}));
+    quiver->transform().setParent(nullptr);
+    step();
+    EXPECT_EQ(shaft->attachedRigidBody(), nullptr);
+    EXPECT_EQ(take(), (std::vector<std::string>{"character.exit Stone"})) << "handed back: the body's object hears the end";
+}
+
 TEST_F(TriggerContacts, CollisionMatrixSilencesALayerPairUntilSwitchedBack) {
     SceneObject* hazard = object("Hazard", {0, 0, 0}, nullptr, "Trigger");
     box(hazard, {2, 2, 2}, true);
@@ -336,6 +361,41 @@ TEST_F(TriggerContacts, HooksRunInEnableOrderRunAfterRun) {
     step();
     EXPECT_EQ(take(), (std::vector<std::string>{"zone.enter C", "zone.stay C", "zone.enter A", "zone.stay A",
                                                 "zone.enter B", "zone.stay B"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Engine services are made on first use, which may well be inside a trigger hook (the first
+// tween of a run started by a hit): the frame carries on with the new service in its list.
+struct LateService : plat::System {
+    static int& animated() {
+        static int n = 0;
+        return n;
+    }
+    void animate(float) override { ++animated(); }
+};
+
+TEST_F(TriggerContacts, AHookMayMakeTheFirstOfAnEngineService) {
+    struct Maker : plat::Behaviour {
+        void onTriggerEnter(Collider&) override {
+            // Enough new services to make the world's list grow, whatever its capacity.
+            world().system<LateService>();
+            world().system<plat::TweenSystem>();
+            world().system<plat::ParticleEffectSystem>();
+            world().system<plat::AnimatorSystem>();
+        }
+    };
+    LateService::animated() = 0;
+    overlapping();
+    SceneObject* other = object("Maker");
+    sphere(other, 0.5f, true);
+    other->addComponent<Maker>();
+    step();
+    EXPECT_EQ(LateService::animated(), 1) << "the service made in the physics step animates in the same frame";
+    step();
+    EXPECT_EQ(LateService::animated(), 2);
 }
 
 }  // namespace

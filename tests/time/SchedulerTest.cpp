@@ -31,6 +31,23 @@ TEST_F(Scheduling, DelayedCallRunsOnceAfterGameTime) {
     EXPECT_EQ(probe->counter, 1);
 }
 
+TEST_F(Scheduling, CallsDueInOneFrameRunByDueTimeThenRequestOrder) {
+    const char* labels[] = {"a", "b", "c", "d", "e"};
+    const float delays[] = {0.3f, 0.1f, 0.3f, 0.2f, 0.1f};
+    for (int i = 0; i < 5; ++i) {
+        auto* p = world.createObject(labels[i])->addComponent<Probe>();
+        p->label = labels[i];
+        p->callLater("Tick", delays[i]);
+    }
+    Probe::journal().clear();
+    world.frame(0.5f);
+    std::vector<std::string> ticks;
+    for (const std::string& line : Probe::journal()) {
+        if (line.ends_with(".Tick")) ticks.push_back(line);
+    }
+    EXPECT_EQ(ticks, (std::vector<std::string>{"b.Tick", "e.Tick", "d.Tick", "a.Tick", "c.Tick"}));
+}
+
 TEST_F(Scheduling, TimeScaleZeroHoldsCallsAndRoutinesButNotFrames) {
     probe->callLater("Tick", 0.5f);
     probe->startRoutine(probe->CountEverySecond(3));
