@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 PRESET ?= release
 
-.PHONY: setup configure build play test test-asan bench fuzz fuzz-run clean
+.PHONY: setup configure build play test test-asan bench fuzz fuzz-run soak clean
 
 setup:
 	./scripts/setup
@@ -34,6 +34,12 @@ fuzz: setup
 FUZZ_SECONDS ?= 600
 fuzz-run: fuzz
 	./scripts/fuzz build/fuzz $(FUZZ_SECONDS)
+
+# An hour of game time under the sanitizers with the autoplay bot; see scripts/soak.
+SOAK_MINUTES ?= 60
+soak:
+	$(MAKE) build PRESET=asan
+	./scripts/soak build/asan $(SOAK_MINUTES)
 
 clean:
 	rm -rf build

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSurface.h"
@@ -46,6 +47,7 @@ void CrowdChasesOneTarget(benchmark::State& state) {
         o->transform().setPosition({x, 0, z});
         auto* a = o->addComponent<plat::NavAgent>();
         a->stoppingDistance = 1.5f;
+        a->avoidance = static_cast<int>(state.range(1));
         agents.push_back(a);
     }
     nav.bake();
@@ -57,10 +59,18 @@ void CrowdChasesOneTarget(benchmark::State& state) {
         nav.navigate(1.f / 60);
     };
     for (int i = 0; i < 120; ++i) step();  // paths found, the crowd on its way
+    const uint64_t before = bench::allocations();
     for (auto _ : state) step();
+    state.counters["allocs/frame"] = static_cast<double>(bench::allocations() - before) / state.iterations();
     state.SetLabel("per frame, destinations set every frame");
 }
-BENCHMARK(CrowdChasesOneTarget)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+// Agents at the default steering quality (2), and at the cheapest (1) and none (0).
+BENCHMARK(CrowdChasesOneTarget)
+    ->ArgNames({"agents", "avoidance"})
+    ->ArgsProduct({{100, 500, 2000}, {2}})
+    ->Args({500, 1})
+    ->Args({500, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // A 40 × 40 floor and 19 more sources: walls, platforms and a ramp-like step.
 void BakeLevel(benchmark::State& state) {

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "AllocationCounter.h"
+
 #include "platform/core/Api.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
@@ -114,7 +116,10 @@ struct Level {
 void PhysicsStep(benchmark::State& state) {
     Level level(int(state.range(0)), state.range(1) != 0);
     auto& physics = level.world.system<plat::PhysicsSystem>();
+    const uint64_t before = bench::allocations();
     for (auto _ : state) level.world.frame(0.02f);
+    // Heap allocations through new per frame (Bullet's own pools are not counted).
+    state.counters["allocsPerFrame"] = double(bench::allocations() - before) / double(state.iterations());
     state.counters["colliders"] = physics.colliderCount();
     state.counters["overlaps"] = physics.overlapCount();
 }

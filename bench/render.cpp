@@ -2,20 +2,25 @@
 // (llvmpipe where there is no GPU): 200 shapes with shadows, 500 particles, world-space
 // health bars and a full HUD of bars, cool-downs, buttons and texts. Each iteration is one
 // renderer frame finished on the GL side (glFinish), with heap allocations per frame.
+// ShippedLevel draws the game's own levels the same way.
+// BENCH_RENDER_PNG=path writes the last frame of each variant there, to look at.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "AllocationCounter.h"
 #include "platform/app/GlWindow.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameCapture.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shape.h"
+#include "platform/scene/SceneLoading.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
@@ -170,6 +175,7 @@ void LevelFrame(benchmark::State& state) {
             glFinish();
             ++frames;
         }
+        if (const char* png = std::getenv("BENCH_RENDER_PNG")) plat::FrameCapture::writePng(png, kWidth, kHeight);
         state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
         state.counters["allocs/frame"] = double(bench::allocations() - before) / double(frames);
         state.counters["shapes"] = renderer.stats().shapes;
@@ -180,6 +186,46 @@ void LevelFrame(benchmark::State& state) {
 // 7: everything; 0: the lit shapes alone; 1 shadows, 2 particles, 4 UI on top of them.
 BENCHMARK(LevelFrame)->Arg(kAll)->Arg(0)->Arg(kShadows)->Arg(kParticles)->Arg(kUi)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A shipped level as the game loads it (hero, enemies, HUD, health bars), after two seconds
+// of play so that every effect and bar is up.
+void ShippedLevel(benchmark::State& state) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    plat::GlWindow::Config config;
+    config.width = kWidth;
+    config.height = kHeight;
+    config.visible = false;
+    config.vsync = false;
+    auto window = plat::GlWindow::create(config);
+    plat::Renderer renderer;
+    if (!window || !renderer.init()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    const std::string scene = "Level" + std::to_string(state.range(0));
+    plat::World world;
+    world.input().setScreenSize(kWidth, kHeight);
+    std::string error;
+    if (!world.scenes().loadNow(scene, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (int i = 0; i < 120; ++i) world.frame(1.f / 60);
+    renderer.draw(world, kWidth, kHeight);
+    glFinish();
+    if (const char* png = std::getenv("BENCH_RENDER_PNG")) plat::FrameCapture::writePng(png, kWidth, kHeight);
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        renderer.draw(world, kWidth, kHeight);
+        glFinish();
+        ++frames;
+    }
+    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.counters["shapes"] = renderer.stats().shapes;
+    state.counters["particles"] = renderer.stats().particles;
+    state.counters["uiQuads"] = renderer.stats().uiQuads;
+}
+BENCHMARK(ShippedLevel)->Arg(1)->Arg(5)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

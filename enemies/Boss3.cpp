@@ -4,8 +4,8 @@
 
 #include "enemies/EnemyCommon.h"
 #include "platform/core/Layers.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Reflector.h"
+#include "platform/physics/Collider.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/time/Time.h"

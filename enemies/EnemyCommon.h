@@ -54,7 +54,6 @@ public:
     // The point of the collider's world-space axis-aligned bounds closest to `p`.
     static glm::vec3 ClosestPointOnBounds(const plat::Collider& c, const glm::vec3& p);
 
-
     template <class K>
     static void FillHealthBar(K& k) {
         // Scene files cannot name an image's "type" (the key names the component), so the

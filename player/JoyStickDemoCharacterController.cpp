@@ -10,14 +10,13 @@
 #include "input/JoyStickPanel.h"
 #include "levels/LevelManager.h"
 #include "levels/SaveManager.h"
-#include "platform/fx/ParticleEffect.h"
-#include "platform/render/Camera.h"
-#include "platform/tween/Tween.h"
 #include "platform/core/Reflector.h"
-#include "platform/core/World.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/services/Log.h"
 #include "platform/time/Time.h"
+#include "platform/tween/Tween.h"
 
 namespace {
 

@@ -38,6 +38,24 @@ void applySizes(World& world, WindowInput& input, const Sizes& s) {
     Application::setScreenSize(s.drawableW, s.drawableH);
 }
 
+// --screenshots DIR --every K: this frame is one to keep.
+bool screenshotDue(const World& world, const AppOptions& o) {
+    return !o.screenshotsDir.empty() && world.clock().frameCount % uint64_t(o.every > 0 ? o.every : 60) == 0;
+}
+
+// Asks for this frame as DIR/frame_NNNNNN.png, written at the end of the frame; counts the
+// ones written (a failure is logged by the writer with its path).
+void requestScreenshot(const World& world, const AppOptions& o, int& written) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06llu.png", static_cast<unsigned long long>(world.clock().frameCount));
+    const std::string path = (std::filesystem::path(o.screenshotsDir) / name).string();
+    ScreenCapture::request(path, [&written](bool ok, const std::string&) { written += ok ? 1 : 0; });
+}
+
+void reportScreenshots(const AppOptions& o, int written) {
+    if (!o.screenshotsDir.empty()) Log::info("app: " + std::to_string(written) + " screenshots in " + o.screenshotsDir);
+}
+
 bool shouldStop(World& world, const AppOptions& o, int64_t frames) {
     if (o.frames >= 0 && frames >= o.frames) return true;
     if (!o.untilScene.empty() && world.scenes().activeName() == o.untilScene) return true;
@@ -77,7 +95,15 @@ int runWindow(World& world, const AppOptions& o, const std::function<bool(World&
     Sizes sizes = measure(*window);
     applySizes(world, input, sizes);
     FrameCapture::installWriter(&sizes.drawableW, &sizes.drawableH);
-    world.onRender = [&] { renderer.draw(world, sizes.drawableW, sizes.drawableH); };
+    if (!o.screenshotsDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.screenshotsDir, ec);
+    }
+    int screenshots = 0;
+    world.onRender = [&] {
+        renderer.draw(world, sizes.drawableW, sizes.drawableH);
+        if (screenshotDue(world, o)) requestScreenshot(world, o, screenshots);
+    };
 
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
@@ -126,6 +152,7 @@ int runWindow(World& world, const AppOptions& o, const std::function<bool(World&
     settings.save();
     world.onRender = nullptr;
     FrameCapture::uninstallWriter();
+    reportScreenshots(o, screenshots);
     return 0;
 }
 
@@ -156,22 +183,16 @@ int runHeadlessWithScreenshots(World& world, const AppOptions& o, const std::fun
     world.input().setScreenSize(width, height);
     Application::setScreenSize(width, height);
     FrameCapture::installWriter(&width, &height);
-    const int every = o.every > 0 ? o.every : 60;
     // Drawing costs time on a software renderer, so only frames that are captured are drawn.
+    int screenshots = 0;
     world.onRender = [&] {
-        const int64_t frame = world.clock().frameCount;
-        const bool due = frame % every == 0;
+        const bool due = screenshotDue(world, o);
         if (!due && ScreenCapture::pending() == 0) return;
         renderer.draw(world, width, height);
-        if (!due) return;
-        char name[32];
-        std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
-        const std::string path = (std::filesystem::path(o.screenshotsDir) / name).string();
-        ScreenCapture::request(path, [](bool ok, const std::string& p) {
-            if (ok) Log::debug("app: screenshot " + p);
-        });
+        if (due) requestScreenshot(world, o, screenshots);
     };
     runHeadless(world, o, perFrame);
+    reportScreenshots(o, screenshots);
     world.onRender = nullptr;
     FrameCapture::uninstallWriter();
     return 0;

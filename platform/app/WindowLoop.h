@@ -12,7 +12,8 @@ class World;
 // game quits, or the options' frame count / until-scene is reached. The window opens at the
 // remembered size (540 × 960 portrait the first time; --screen and --fullscreen override),
 // F11 and Alt+Enter toggle full screen, and the world stands still while the window has no
-// focus. `perFrame` runs after every frame; returning false stops. Returns the exit status:
+// focus. With options.screenshotsDir set it also keeps every K-th frame as a PNG there, as
+// the headless run does. `perFrame` runs after every frame; returning false stops. Returns the exit status:
 // 0, or 2 when no window with an OpenGL 3.3 context can be opened (the reason on stderr).
 int runWindow(World& world, const AppOptions& options, const std::function<bool(World&)>& perFrame = {});
 

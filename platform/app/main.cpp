@@ -1,6 +1,7 @@
 // bladebloom: the game, headless runs, scenario scripts and developer tools.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <unistd.h>
 #include <filesystem>
 #include <iostream>
 
@@ -19,6 +20,16 @@
 #include "platform/store/Prefs.h"
 
 namespace {
+
+// Resident memory of this process in kilobytes (Linux), 0 when unknown.
+long residentKilobytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 bool parseScreen(const std::string& text, int& w, int& h) {
     return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 &&
@@ -97,7 +108,19 @@ int main(int argc, char** argv) {
             }
             plat::AutoplayBot bot(world);
             std::function<bool(plat::World&)> perFrame;
-            if (o.autoplay) perFrame = [&bot](plat::World&) { return bot.step(); };
+            if (o.autoplay) {
+                // Every minute of game time the bot's run logs where it is and the resident
+                // memory, for soak runs.
+                perFrame = [&bot, &o](plat::World& w) {
+                    const int64_t perMinute = static_cast<int64_t>(60.f / o.dt + 0.5f);
+                    const bool going = bot.step();
+                    if (bot.counts().frames % perMinute == 0)
+                        plat::Log::info("Autoplay: minute " + std::to_string(bot.counts().frames / perMinute) +
+                                        ", resident " + std::to_string(residentKilobytes()) + " kB, in " +
+                                        w.scenes().activeName());
+                    return going;
+                };
+            }
             if (o.headless && !o.screenshotsDir.empty()) {
                 status = plat::runHeadlessWithScreenshots(world, o, perFrame);
             } else if (o.headless) {

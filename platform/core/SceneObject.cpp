@@ -90,27 +90,69 @@ private:
     size_t n_;
 };
 
+// Lists of woken subtrees, one per nesting level of activations (a creation hook may switch
+// another object on). They keep their room between switches; the game runs on one thread.
+using Woken = std::vector<std::pair<SceneObject*, ObjectId>>;
+std::vector<Woken> wokenLists;
+size_t wokenDepth = 0;
+
 }  // namespace
 
 void SceneObject::refreshActive(bool parentActive) {
-    bool now = parentActive && activeSelf_ && !destroying_;
+    const bool now = parentActive && activeSelf_ && !destroying_;
     if (now == activeInHierarchy_) return;
-    activeInHierarchy_ = now;
+    if (now) {
+        // The whole subtree that comes alive is marked first, then the hooks run in tree
+        // order, so a creation hook that looks among its children finds them active.
+        if (wokenLists.size() <= wokenDepth) wokenLists.resize(wokenDepth + 1);
+        Woken& woken = wokenLists[wokenDepth++];
+        woken.clear();
+        markActive(woken);
+        // By index: a nested switch may grow wokenLists, which moves the lists.
+        const size_t mine = wokenDepth - 1;
+        for (size_t i = 0; i < wokenLists[mine].size(); ++i) {
+            auto [o, id] = wokenLists[mine][i];
+            if (Object::alive(id)) o->runActivation();
+        }
+        --wokenDepth;
+        return;
+    }
+    activeInHierarchy_ = false;
     // Components and children may add or remove entries while their hooks run.
     Snapshot<std::pair<Component*, ObjectId>, 16> comps(components_.size());
     for (size_t i = 0; i < comps.size(); ++i) comps[i] = {components_[i].get(), components_[i]->objectId()};
     for (size_t i = 0; i < comps.size(); ++i) {
-        if (!Object::alive(comps[i].second) || activeInHierarchy_ != now) continue;
-        if (now) world_->activate(*comps[i].first);
-        else world_->deactivate(*comps[i].first);
+        if (!Object::alive(comps[i].second) || activeInHierarchy_) continue;
+        world_->deactivate(*comps[i].first);
     }
-    if (!now) world_->scheduler().stopRoutines(*this);
+    world_->scheduler().stopRoutines(*this);
     const std::vector<Transform*>& children = transform_->children();
     Snapshot<Transform*, 32> kids(children.size());
     for (size_t i = 0; i < kids.size(); ++i) kids[i] = children[i];
     for (size_t i = 0; i < kids.size(); ++i) {
         SceneObject& ko = kids[i]->sceneObject();
         if (ko.transform_->parent() == transform_) ko.refreshActive(activeInHierarchy_);
+    }
+}
+
+void SceneObject::markActive(std::vector<std::pair<SceneObject*, ObjectId>>& woken) {
+    activeInHierarchy_ = true;
+    woken.emplace_back(this, objectId());
+    for (Transform* k : transform_->children()) {
+        SceneObject& ko = k->sceneObject();
+        if (!ko.activeInHierarchy_ && ko.activeSelf_ && !ko.destroying_ && !ko.isTemplate_)
+            ko.markActive(woken);
+    }
+}
+
+void SceneObject::runActivation() {
+    // Components may add or remove entries while their hooks run; a hook may also switch
+    // this object off again, which ends its activation.
+    Snapshot<std::pair<Component*, ObjectId>, 16> comps(components_.size());
+    for (size_t i = 0; i < comps.size(); ++i) comps[i] = {components_[i].get(), components_[i]->objectId()};
+    for (size_t i = 0; i < comps.size(); ++i) {
+        if (!Object::alive(comps[i].second) || !activeInHierarchy_) continue;
+        world_->activate(*comps[i].first);
     }
 }
 

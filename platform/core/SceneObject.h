@@ -93,6 +93,8 @@ private:
     Component* attach(std::unique_ptr<Component> c);
     void parentChanged();
     void refreshActive(bool parentActive);
+    void markActive(std::vector<std::pair<SceneObject*, ObjectId>>& woken);
+    void runActivation();
 
     World* world_;
     Transform* transform_ = nullptr;

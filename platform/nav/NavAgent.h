@@ -7,6 +7,7 @@
 namespace plat {
 
 class NavSystem;
+class NavCrowd;
 
 // A character that walks on the navigation mesh (a DetourCrowd agent).
 //  - With a destination it follows a path there, steering round other agents, and stops
@@ -61,6 +62,8 @@ public:
 
 private:
     friend class NavSystem;
+    friend class NavCrowd;
+class NavCrowd;
     // Crowd bookkeeping, owned by NavSystem.
     int crowdIndex_ = -1;           // -1: not in the crowd
     int listIndex_ = -1;            // place in NavSystem's agent list, -1: not listed

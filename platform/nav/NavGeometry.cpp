@@ -2,6 +2,7 @@
 
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Reflector.h"
@@ -77,6 +78,7 @@ void addLink(const OffMeshLink& l, NavBuildInput& input) {
     link.radius = l.radius;
     link.bidirectional = l.bidirectional;
     link.area = l.area;
+    link.crossSeconds = std::max(0.0f, l.crossSeconds);
     link.userId = static_cast<unsigned>(input.links.size());
     input.links.push_back(link);
 }

@@ -104,6 +104,11 @@ bool NavMeshBuilder::build(const NavBuildInput& input, const NavBakeSettings& s,
     const int nverts = static_cast<int>(input.vertices.size());
     const int ntris = static_cast<int>(input.triangles.size() / 3);
     rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+    // Recast rounds a surface's height up to the next voxel. With the grid's floor a hair
+    // less than one voxel below the lowest geometry, surfaces at whole multiples of
+    // cellHeight from it (floors at y = 0, steps of 0.5) land a hair above a voxel boundary
+    // instead of a whole voxel up, so agents stand on them, not 0.1 above.
+    cfg.bmin[1] -= cfg.ch * 0.99f;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     // --- voxelise: walkable triangles in their area, steep ones and obstacles solid only ------

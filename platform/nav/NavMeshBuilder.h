@@ -40,6 +40,7 @@ struct NavBuildInput {
         bool bidirectional = true;
         int area = 0;
         unsigned userId = 0;
+        float crossSeconds = 0;  // time to cross; 0: half the agent's walking time
     };
 
     std::vector<glm::vec3> vertices;

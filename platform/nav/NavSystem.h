@@ -8,6 +8,7 @@
 namespace plat {
 
 class NavAgent;
+class NavCrowd;
 
 // Owns the navigation mesh (baked from every enabled NavSurface and OffMeshLink) and the
 // crowd of NavAgents on it.
@@ -53,9 +54,8 @@ public:
     bool hasPath(const NavAgent& a) const;
 
 private:
-    struct Impl;
     void ensureBaked();
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<NavCrowd> impl_;
     bool dirty_ = false;
 };
 

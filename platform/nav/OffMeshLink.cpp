@@ -19,7 +19,8 @@ void OffMeshLink::reflect(Reflector<OffMeshLink>& r) {
         .field("end", &OffMeshLink::end)
         .field("bidirectional", &OffMeshLink::bidirectional)
         .field("area", &OffMeshLink::area)
-        .field("radius", &OffMeshLink::radius);
+        .field("radius", &OffMeshLink::radius)
+        .field("crossSeconds", &OffMeshLink::crossSeconds);
 }
 
 }  // namespace plat

@@ -16,6 +16,10 @@ public:
     bool bidirectional = true;  // false: only from start to end
     int area = 0;               // [Limit: 0 … 31] agents' areaMask must include it
     float radius = 1.0f;        // how far from each end the mesh may be, units [Limit: > 0]
+    // Time an agent takes from end to end, seconds, whatever its speed: short enough for a
+    // jump pad's crossing to end within the game's 0.5 s jump. 0: half the time it would
+    // take to walk the distance.
+    float crossSeconds = 0.35f;
 
     void onEnable() override;
     void onDisable() override;

@@ -10,7 +10,11 @@ class PhysicsSystem;
 
 // A collision volume on a scene object. It belongs to the nearest RigidBody on its object or
 // above it; without one it is static level geometry (moved only by game code).
-// A trigger reports onTriggerEnter / Stay / Exit instead of blocking bodies.
+// A trigger reports onTriggerEnter / Stay / Exit instead of blocking bodies: for every
+// overlapping pair of enabled colliders on active objects of which at least one is a trigger,
+// bodies or not (so a static trigger resting on static ground hears the ground: lift it
+// clear, or switch the layer pair off with Physics::setLayerCollision). Colliders of one
+// body, or of one static object, never report each other.
 class Collider : public Behaviour {
 public:
     enum class Shape { Box, Sphere, Capsule };
@@ -25,6 +29,16 @@ public:
 
     // The body this collider moves with, or null for a static collider.
     RigidBody* attachedRigidBody() const;
+
+    // The world box around the volume, axis-aligned, from its transform as it is now.
+    struct Bounds {
+        glm::vec3 min{0}, max{0};
+        glm::vec3 center() const { return (min + max) * 0.5f; }
+        glm::vec3 size() const { return max - min; }
+    };
+    Bounds bounds() const;
+    // The point of bounds() nearest to p (p itself when inside).
+    glm::vec3 closestPointOnBounds(const glm::vec3& p) const;
 
     void onEnable() override;
     void onDisable() override;

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/quaternion.hpp>
-#include <glm/mat3x3.hpp>
 #include <string>
 #include <vector>
 
@@ -14,8 +12,11 @@
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderShape.h"
+#include "platform/physics/PairFilter.h"
+#include "platform/physics/RayCallback.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/TriggerTracker.h"
 #include "platform/services/Log.h"
@@ -25,33 +26,6 @@ namespace {
 
 enum class Mode { None, Dynamic, Kinematic, Navigation };
 enum class Rep { None, Own, Child };  // own collision object, or a child of a body's compound
-
-btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat gl(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
-
-// World placement of an object, read from its cached matrix (no walk up the parents).
-struct Pose {
-    glm::vec3 position{0};
-    glm::quat rotation{1, 0, 0, 0};
-    glm::vec3 scale{1};
-};
-
-Pose poseOf(const Transform& t, const glm::vec3& localOffset) {
-    const glm::mat4& m = t.localToWorld();
-    Pose p;
-    p.scale = {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
-    glm::mat3 r(1);
-    for (int i = 0; i < 3; ++i) {
-        if (p.scale[i] > 1e-12f) r[i] = glm::vec3(m[i]) / p.scale[i];
-    }
-    p.rotation = glm::normalize(glm::quat_cast(r));
-    p.position = glm::vec3(m * glm::vec4(localOffset, 1));
-    return p;
-}
-
-btTransform btPose(const Pose& p) { return btTransform(bt(p.rotation), bt(p.position)); }
 
 // What a collider's Bullet representation was built from; a difference means a rebuild.
 struct Built {
@@ -76,7 +50,7 @@ struct ColliderEntry {
     Collider* collider = nullptr;  // null: free slot
     int body = -1;                 // owning body slot
     uint32_t ownerGeneration = 0;
-    Transform* parentSeen = nullptr;
+    uint64_t ancestry = 0;  // ancestrySignature() when the owner was last resolved
     Rep rep = Rep::None;
     Built built;
     bool reportedBad = false;
@@ -100,23 +74,6 @@ struct BodyEntry {
     int appliedConstraints = -1;
     float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;
     bool appliedGravity = false;
-};
-
-// Pairs are considered only when the collision matrix allows them, one side is a trigger or a
-// Bullet dynamic body, and the two are not parts of one body or one static object.
-struct PairFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
-        if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
-        auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
-        auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
-        if (a->getUserPointer() == b->getUserPointer()) return false;
-        auto active = [](const btCollisionObject* o) {
-            return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) ||
-                   !o->isStaticOrKinematicObject();
-        };
-        return active(a) || active(b);
-    }
 };
 
 }  // namespace
@@ -158,6 +115,15 @@ struct PhysicsSystem::Impl {
     int maskOf(int layer) const { return layer >= 0 && layer < 32 ? layerMasks[layer] : -1; }
 
     // --- ownership ---------------------------------------------------------------------
+    // Tells one chain of parents from another (a collider moved under another object).
+    static uint64_t ancestrySignature(const Transform& t) {
+        uint64_t h = 0;
+        for (const Transform* p = t.parent(); p; p = p->parent()) {
+            h = (h ^ reinterpret_cast<uintptr_t>(p)) * 0x100000001b3ull;
+        }
+        return h;
+    }
+
     int resolveOwner(const Collider& c) const {
         for (const SceneObject* o = &c.sceneObject(); o; o = o->parent()) {
             if (auto* rb = o->component<RigidBody>(); rb && rb->slot_ >= 0) return rb->slot_;
@@ -276,7 +242,11 @@ struct PhysicsSystem::Impl {
         if (e.built.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o->setCollisionFlags(flags);
         // Triggers and moving volumes must stay awake, or their pairs stop being tested.
+        // Solid level geometry sleeps: Bullet then leaves its box alone each step (it is
+        // refreshed here when game code moves it), and its pairs count while the other side
+        // is awake.
         if (m != Mode::None || e.built.trigger) o->forceActivationState(DISABLE_DEACTIVATION);
+        else o->forceActivationState(ISLAND_SLEEPING);
         o->setUserIndex(slot);
         o->setUserIndex2(e.body);
         SceneObject* owner = e.body >= 0 ? &bodies[e.body].body->sceneObject() : &e.collider->sceneObject();
@@ -383,18 +353,22 @@ struct PhysicsSystem::Impl {
         }
     }
 
-    void syncColliders() {
+    // beforeStep: Bullet steps right after, so awake objects need no box refresh here.
+    void syncColliders(bool beforeStep) {
         structureDirty = false;
         for (int i = 0; i < int(colliders.size()); ++i) {
             ColliderEntry& e = colliders[i];
             if (!e.collider) continue;
             Collider& c = *e.collider;
             Transform& t = c.transform();
-            Transform* parent = t.parent();
-            if (e.ownerGeneration != ownerGeneration || e.parentSeen != parent) {
+            const bool moved = t.version() != e.pushedVersion;
+            // Re-parenting anywhere above bumps the version, so only moved colliders need
+            // their chain of parents looked at.
+            const uint64_t ancestry = moved ? ancestrySignature(t) : e.ancestry;
+            if (e.ownerGeneration != ownerGeneration || ancestry != e.ancestry) {
                 const bool first = e.ownerGeneration == 0;
                 e.ownerGeneration = ownerGeneration;
-                e.parentSeen = parent;
+                e.ancestry = ancestry;
                 const int body = resolveOwner(c);
                 if (!first && body != e.body) {
                     // Another body's object hears this collider from now on: its overlaps
@@ -404,7 +378,6 @@ struct PhysicsSystem::Impl {
                 }
                 e.body = body;
             }
-            const bool moved = t.version() != e.pushedVersion;
             Pose pose;
             if (moved) {
                 pose = poseOf(t, c.center);
@@ -429,7 +402,8 @@ struct PhysicsSystem::Impl {
                 // should hit what lies between.
                 if ((placed.getOrigin() - e.object->getInterpolationWorldTransform().getOrigin()).length2() > 1)
                     e.object->setInterpolationWorldTransform(placed);
-                world.updateSingleAabb(e.object);
+                // Bullet refreshes the boxes of awake objects itself at the start of the step.
+                if (!beforeStep || !e.object->isActive()) world.updateSingleAabb(e.object);
                 if (e.built.bodyMode == Mode::None) wakeBodiesTouching(*e.object);
                 e.pushedVersion = t.version();
             }
@@ -468,16 +442,30 @@ struct PhysicsSystem::Impl {
         }
     }
 
+    static void placeFromBullet(BodyEntry& b) {
+        const btTransform& x = b.rigid->getWorldTransform();
+        Transform& t = b.body->transform();
+        t.setPosition(gl(x.getOrigin()));
+        t.setRotation(gl(x.getRotation()));
+        b.pushedVersion = t.version();
+    }
+
     void writeBack() {
         for (BodyEntry& b : bodies) {
             if (!b.body || !b.rigid || !b.rigid->isActive()) continue;
-            const btTransform& x = b.rigid->getWorldTransform();
-            Transform& t = b.body->transform();
-            t.setPosition(gl(x.getOrigin()));
-            t.setRotation(gl(x.getRotation()));
-            b.pushedVersion = t.version();
+            placeFromBullet(b);
             b.body->velocity_ = gl(b.rigid->getLinearVelocity());
             b.body->angularVelocity_ = gl(b.rigid->getAngularVelocity());
+        }
+        // A body below another one (debris pieces under an enemy) was dragged along when its
+        // parent was written: it goes back to where Bullet has it, level by level.
+        for (bool dragged = true; dragged;) {
+            dragged = false;
+            for (BodyEntry& b : bodies) {
+                if (!b.body || !b.rigid || b.body->transform().version() == b.pushedVersion) continue;
+                placeFromBullet(b);
+                dragged = true;
+            }
         }
     }
 
@@ -531,7 +519,7 @@ void PhysicsSystem::physicsStep(float dt) {
     if (NavSystem* nav = World::current().findSystem<NavSystem>()) nav->syncMovedAgents();
     s.syncBodies();
     s.moveNavigationBodies(dt);
-    s.syncColliders();
+    s.syncColliders(true);
     s.world.stepSimulation(dt, 0);
     s.writeBack();
     s.collectTriggers();
@@ -679,28 +667,6 @@ void PhysicsSystem::setGravity(const glm::vec3& g) {
 
 // --- ray casts ---------------------------------------------------------------------------
 
-namespace {
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, int mask, bool triggers)
-        : ClosestRayResultCallback(from, to), hitTriggers(triggers) {
-        m_collisionFilterMask = mask;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        // The matrix is for pairs of colliders; a ray looks at the layer mask alone.
-        if (!(proxy->m_collisionFilterGroup & m_collisionFilterMask)) return false;
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!hitTriggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-        return true;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-    }
-    bool hitTriggers;
-    int childIndex = -1;
-};
-}  // namespace
-
 bool PhysicsSystem::raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
                             int layerMask, RaycastHit& hit, bool hitTriggers) {
     Impl& s = *impl_;
@@ -711,7 +677,7 @@ bool PhysicsSystem::raycast(const glm::vec3& origin, const glm::vec3& direction,
     // than the ray).
     if (s.structureDirty) {
         s.syncBodies();
-        s.syncColliders();
+        s.syncColliders(false);
     }
     const float maxLength = 1e6f;
     float reach = std::min(length, maxLength);

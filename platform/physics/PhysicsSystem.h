@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <glm/vec3.hpp>
 #include <memory>
 
@@ -15,8 +14,11 @@ class RigidBody;
 // and ray casts. Reached through world().system<PhysicsSystem>(); game code uses Physics.
 //
 // One physics step: navigation agents moved by game code are slid onto the mesh; bodies
-// driven by their agent move with their velocity; transforms moved by game code are pushed
-// to Bullet; Bullet steps; dynamic bodies are written back; trigger contacts are delivered.
+// driven by their agent move with their velocity (drag applied, through NavAgent::move);
+// colliders and bodies that came, went or changed are rebuilt and transforms moved by game
+// code are pushed to Bullet; Bullet steps; dynamic bodies are written back to their
+// transforms; trigger contacts are delivered (see TriggerTracker).
+// Ray casts between steps see colliders that came or went at once, moves from the next step.
 class PhysicsSystem : public System {
 public:
     PhysicsSystem();

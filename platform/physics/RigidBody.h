@@ -12,7 +12,9 @@ class PhysicsSystem;
 //  - its object has an enabled NavAgent: not simulated by Bullet; its velocity (with drag,
 //    without gravity) slides the object along the navigation mesh;
 //  - isKinematic: moved only by game code through its transform;
-//  - otherwise a Bullet dynamic body (falls, collides, comes to rest).
+//  - otherwise a Bullet dynamic body (falls, collides, comes to rest). Its pose is written
+//    to its transform after each step; a body below another one is not carried by the
+//    other's simulated motion, only by moves that game code makes above it.
 class RigidBody : public Component {
 public:
     // Freeze bits of `constraints`, in world axes. Game code adds and subtracts them.

@@ -31,7 +31,7 @@ void TriggerTracker::add(const Side& a, const Side& b) {
     End ea = end(a), eb = end(b);
     if (ea.serial == eb.serial) return;
     if (ea.serial > eb.serial) std::swap(ea, eb);
-    next_.push_back({(uint64_t(ea.serial) << 32) | eb.serial, ea, eb, false});
+    next_.push_back({(uint64_t(ea.serial) << 32) | eb.serial, ea, eb, false, false, false});
 }
 
 void TriggerTracker::endStep() {
@@ -53,7 +53,10 @@ void TriggerTracker::endStep() {
             merged_.push_back(next_[j++]);
         } else {
             Pair p = next_[j++];
-            p.entered = pairs_[i++].entered;
+            const Pair& last = pairs_[i++];
+            p.entered = last.entered;
+            p.heardA = last.heardA;
+            p.heardB = last.heardB;
             merged_.push_back(p);
         }
     }
@@ -125,8 +128,23 @@ void TriggerTracker::deliverPair(Hook hook, Pair& p) {
     // An exit still names a collider that is being switched off or destroyed: it is alive
     // until the end of this call, so only liveness is checked.
     if (!Object::alive(p.a.id) || !Object::alive(p.b.id)) return;
-    deliver(hook, p.a, p.b);
-    deliver(hook, p.b, p.a);
+    switch (hook) {
+        case Hook::Enter:
+            p.heardA = true;
+            deliver(hook, p.a, p.b);
+            if (!current(p.a) || !current(p.b)) return;
+            p.heardB = true;
+            deliver(hook, p.b, p.a);
+            return;
+        case Hook::Stay:
+            deliver(hook, p.a, p.b);
+            if (current(p.a) && current(p.b)) deliver(hook, p.b, p.a);
+            return;
+        case Hook::Exit:
+            if (p.heardA) deliver(hook, p.a, p.b);
+            if (p.heardB) deliver(hook, p.b, p.a);
+            return;
+    }
 }
 
 void TriggerTracker::deliver(Hook hook, const End& self, const End& other) {

@@ -43,7 +43,10 @@ private:
     struct Pair {
         uint64_t key;  // lower serial in the high half
         End a, b;
-        bool entered;  // its enter hook was delivered
+        bool entered;  // its enter hooks were delivered
+        // Which sides heard the enter: a hook on the first side may switch a collider off,
+        // and then the second never hears of the pair (nor of its end).
+        bool heardA, heardB;
     };
     enum class Hook { Enter, Stay, Exit };
 

@@ -39,6 +39,12 @@ void GpuMesh::swap(GpuMesh& o) noexcept {
     std::swap(indexCount_, o.indexCount_);
 }
 
+void GpuMesh::bind() const { glBindVertexArray(vao_); }
+
+void GpuMesh::drawInstanced(int count) const {
+    if (vao_ && count > 0) glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
+}
+
 void GpuMesh::draw() const {
     if (!vao_) return;
     glBindVertexArray(vao_);

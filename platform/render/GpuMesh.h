@@ -19,6 +19,8 @@ public:
     GpuMesh& operator=(const GpuMesh&) = delete;
 
     void draw() const;
+    void bind() const;                  // its vertex array, for instance attributes
+    void drawInstanced(int count) const;  // after bind()
 
 private:
     void swap(GpuMesh& o) noexcept;

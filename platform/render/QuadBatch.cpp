@@ -27,15 +27,26 @@ uniform sampler2D uTexture;
 out vec4 outColour;
 void main() {
     outColour = vColour * texture(uTexture, vUv);
-    if (outColour.a <= 0.0) discard;
+})";
+
+// Plain colour for the solid sprite: no texture lookup, which on a software renderer is most
+// of the cost of a large quad (a full-screen fade panel).
+const char* kPlainFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColour;
+out vec4 outColour;
+void main() {
+    outColour = vColour;
 })";
 
 }  // namespace
 
 bool QuadBatch::init() {
     program_ = GlProgram("quads", kVertex, kFragment);
-    if (!program_.valid()) return false;
+    plain_ = GlProgram("plain quads", kVertex, kPlainFragment);
+    if (!program_.valid() || !plain_.valid()) return false;
     uMatrix_ = program_.uniform("uMatrix");
+    uPlainMatrix_ = plain_.uniform("uMatrix");
     program_.use();
     glUniform1i(program_.uniform("uTexture"), 0);
     glGenVertexArrays(1, &vao_);
@@ -91,14 +102,22 @@ void QuadBatch::quad(unsigned texture, const Vertex& ll, const Vertex& lr, const
 
 void QuadBatch::end() {
     if (vertices_.empty() || !program_.valid()) return;
+    plain_.use();
+    glUniformMatrix4fv(uPlainMatrix_, 1, GL_FALSE, glm::value_ptr(toClip_));
     program_.use();
     glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(toClip_));
+    bool textured = true;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const Run& r : runs_) {
-        glBindTexture(GL_TEXTURE_2D, r.texture);
+        const bool wantTexture = r.texture != untextured_;
+        if (wantTexture != textured) {
+            (wantTexture ? program_ : plain_).use();
+            textured = wantTexture;
+        }
+        if (wantTexture) glBindTexture(GL_TEXTURE_2D, r.texture);
         glDrawArrays(GL_TRIANGLES, GLint(r.first), GLsizei(r.count));
     }
     glBindVertexArray(0);

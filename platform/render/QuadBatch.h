@@ -23,6 +23,8 @@ public:
     };
 
     bool init();  // needs a current GL context; false when the shader fails
+    // Triangles of this texture (a plain white one) are drawn in their colour alone.
+    void setUntextured(unsigned texture) { untextured_ = texture; }
     ~QuadBatch();
 
     void begin(const glm::mat4& toClip);
@@ -43,8 +45,9 @@ private:
     };
     void push(unsigned texture, const Vertex& v);
 
-    GlProgram program_;
-    int uMatrix_ = -1;
+    GlProgram program_, plain_;
+    int uMatrix_ = -1, uPlainMatrix_ = -1;
+    unsigned untextured_ = 0;
     unsigned vao_ = 0, vbo_ = 0;
     glm::mat4 toClip_{1};
     glm::mat4 transform_{1};

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -22,17 +23,23 @@ namespace {
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormal;
+layout(location = 9) in vec4 iColour;
+layout(location = 10) in vec4 iEmissive;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vLightPos;
+flat out vec4 vColour;
+flat out vec3 vEmissive;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vNormal = uNormal * aNormal;
+    vec4 world = iModel * vec4(aPos, 1.0);
+    vNormal = iNormal * aNormal;
     vWorld = world.xyz;
+    vColour = iColour;
+    vEmissive = iEmissive.rgb;
     vLightPos = uLightViewProj * world;
     gl_Position = uViewProj * world;
 })";
@@ -41,9 +48,9 @@ const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vLightPos;
+flat in vec4 vColour;
+flat in vec3 vEmissive;
 uniform vec3 uEye;
-uniform vec4 uColour;
-uniform vec3 uEmissive;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
@@ -51,7 +58,7 @@ uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 out vec4 outColour;
 float lit(float facing) {
-    if (uShadows == 0) return 1.0;
+    if (uShadows == 0 || facing <= 0.0) return 1.0;
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.z >= 1.0) return 1.0;
     // Slope-scaled bias against acne on surfaces that face away from the light. One lookup:
@@ -65,17 +72,20 @@ void main() {
     if (dot(n, uEye - vWorld) < 0.0) n = -n;
     float facing = max(dot(n, -uLightDir), 0.0);
     vec3 light = uAmbient + uLightColour * facing * lit(facing);
-    outColour = vec4(uColour.rgb * light + uEmissive, uColour.a);
+    outColour = vec4(vColour.rgb * light + vEmissive, vColour.a);
 })";
 
 const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 2) in mat4 iModel;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); })";
+void main() { gl_Position = uViewProj * iModel * vec4(aPos, 1.0); })";
 
 const char* kDepthFragment = R"(#version 330 core
 void main() {})";
+
+// A shape more than this many world units across is drawn after the smaller ones.
+constexpr float kBigShape = 6;
 
 const Camera* mainCamera(const RenderScene* scene) { return scene ? scene->mainCamera() : nullptr; }
 
@@ -88,16 +98,19 @@ bool Renderer::init() {
         Log::error("render: the renderer cannot start; nothing is drawn");
         return false;
     }
-    u_ = {lit_.uniform("uModel"),    lit_.uniform("uNormal"),   lit_.uniform("uViewProj"),
-          lit_.uniform("uLightViewProj"), lit_.uniform("uColour"), lit_.uniform("uEmissive"),
-          lit_.uniform("uLightDir"), lit_.uniform("uLightColour"), lit_.uniform("uAmbient"),
-          lit_.uniform("uShadows"), lit_.uniform("uEye")};
+    batch_.setUntextured(painter_.sprites().solid());
+    u_ = {lit_.uniform("uViewProj"), lit_.uniform("uLightViewProj"), lit_.uniform("uLightDir"),
+          lit_.uniform("uLightColour"), lit_.uniform("uAmbient"), lit_.uniform("uShadows"),
+          lit_.uniform("uEye")};
     lit_.use();
     glUniform1i(lit_.uniform("uShadowMap"), 1);
-    depthModel_ = depth_.uniform("uModel");
     depthViewProj_ = depth_.uniform("uViewProj");
     for (int i = 0; i < 7; ++i) meshes_[i] = GpuMesh(MeshData::build(static_cast<MeshType>(i)));
     shadowsWork_ = shadowMap_.init();
+    if (!solid_.init() || !casters_.init()) {
+        Log::error("render: cannot make the shape instance buffers; nothing is drawn");
+        return false;
+    }
     translucent_.reserve(64);
     opaque_.reserve(512);
     ready_ = true;
@@ -176,6 +189,10 @@ void Renderer::draw(World& world, int width, int height) {
 }
 
 void Renderer::shadowPass(World& world, const Lighting& l) {
+    // The map is not sampled while it is drawn into.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     shadowMap_.begin();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -185,32 +202,18 @@ void Renderer::shadowPass(World& world, const Lighting& l) {
     glPolygonOffset(1.5f, 2.f);
     depth_.use();
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(l.lightViewProj));
+    // Casters by mesh, so each mesh is one instanced draw.
+    opaque_.clear();
     world.system<RenderScene>().forEachShape([&](const Shape& s) {
-        if (!s.castShadows || s.color.w < 1) return;
-        const bool flat = s.mesh == MeshType::Plane || s.mesh == MeshType::Quad;
-        if (flat) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        const glm::mat4 model = s.modelMatrix();
-        glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(model));
-        meshes_[static_cast<int>(s.mesh)].draw();
+        if (s.castShadows && s.color.w >= 1) opaque_.push_back({int(s.mesh), 0, &s});
     });
+    std::sort(opaque_.begin(), opaque_.end(), [](const Drawn& a, const Drawn& b) { return a.group < b.group; });
+    casters_.clear();
+    for (const Drawn& d : opaque_) casters_.add(*d.shape);
+    casters_.upload();
+    casters_.draw(meshes_);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
-}
-
-void Renderer::drawShape(const Shape& s, const glm::mat4& viewProj) {
-    // Solids hide their back faces; the flat plane and quad are seen from both sides.
-    const bool flat = s.mesh == MeshType::Plane || s.mesh == MeshType::Quad;
-    if (flat) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
-    const glm::mat4 model = s.modelMatrix();
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(u_.normal, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4fv(u_.colour, 1, glm::value_ptr(s.color));
-    glUniform3fv(u_.emissive, 1, glm::value_ptr(glm::vec3(s.emissive)));
-    meshes_[static_cast<int>(s.mesh)].draw();
-    ++stats_.shapes;
 }
 
 void Renderer::shapePass(World& world, const Camera& camera, const glm::mat4& viewProj, const Lighting& l) {
@@ -229,24 +232,41 @@ void Renderer::shapePass(World& world, const Camera& camera, const glm::mat4& vi
     translucent_.clear();
     opaque_.clear();
     const glm::vec3 eye = camera.transform().position(), forward = camera.transform().forward();
+    // One instanced draw per mesh, nearest first inside it, so hidden surfaces fail the depth
+    // test before they are shaded; big shapes (the ground, walls) come after all the small
+    // ones in front of them.
     world.system<RenderScene>().forEachShape([&](const Shape& s) {
         if (s.color.w <= 0) return;
+        const float depth = glm::dot(s.transform().position() - eye, forward);
         if (s.color.w < 1) {
-            translucent_.push_back(&s);
+            translucent_.push_back({0, depth, &s});
             return;
         }
-        opaque_.push_back({glm::dot(s.transform().position() - eye, forward), &s});
+        const glm::vec3 size = glm::abs(s.transform().lossyScale() * s.size);
+        const bool big = std::max({size.x, size.y, size.z}) > kBigShape;
+        opaque_.push_back({(big ? 8 : 0) + int(s.mesh), depth, &s});
     });
-    // Nearest first: what is hidden fails the depth test before it is shaded. The ground,
-    // whose centre is far away, comes late and is shaded only where nothing stands.
-    std::sort(opaque_.begin(), opaque_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [depth, s] : opaque_) drawShape(*s, viewProj);
-    if (translucent_.empty()) return;
-    // See-through shapes after the solid ones, blended, without hiding each other.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Drawn& a, const Drawn& b) {
+        return a.group != b.group ? a.group < b.group : a.depth < b.depth;
+    });
+    // See-through shapes after the solid ones, farthest first, blended over each other.
+    std::sort(translucent_.begin(), translucent_.end(), [](const Drawn& a, const Drawn& b) { return a.depth > b.depth; });
+    solid_.clear();
+    for (const Drawn& d : opaque_) solid_.add(*d.shape);
+    solid_.endRun();
+    const size_t solidRuns = solid_.runs().size();
+    for (const Drawn& d : translucent_) solid_.add(*d.shape);
+    solid_.upload();
+    stats_.shapes = int(opaque_.size() + translucent_.size());
+    if (translucent_.empty()) {
+        solid_.draw(meshes_);
+        return;
+    }
+    solid_.drawRuns(meshes_, 0, solidRuns);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Shape* s : translucent_) drawShape(*s, viewProj);
+    solid_.drawRuns(meshes_, solidRuns, solid_.runs().size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

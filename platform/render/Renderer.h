@@ -1,13 +1,13 @@
 #pragma once
 #include <array>
 #include <glm/mat4x4.hpp>
-#include <utility>
 #include <vector>
 
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuMesh.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/ShadowMap.h"
+#include "platform/render/ShapeInstances.h"
 #include "platform/render/UiPainter.h"
 
 namespace plat {
@@ -48,7 +48,6 @@ private:
     Lighting lighting(World& world, const Camera* camera);
     void shadowPass(World& world, const Lighting& l);
     void shapePass(World& world, const Camera& camera, const glm::mat4& viewProj, const Lighting& l);
-    void drawShape(const Shape& s, const glm::mat4& viewProj);
     void particlePass(World& world, const Camera& camera);
     void worldCanvasPass(World& world);
     void overlayPass(World& world, int width, int height);
@@ -57,15 +56,20 @@ private:
     bool shadowsWork_ = false;
     GlProgram lit_, depth_;
     struct LitUniforms {
-        int model, normal, viewProj, lightViewProj, colour, emissive, lightDir, lightColour, ambient, shadows, eye;
+        int viewProj, lightViewProj, lightDir, lightColour, ambient, shadows, eye;
     } u_{};
-    int depthModel_ = -1, depthViewProj_ = -1;
+    int depthViewProj_ = -1;
     std::array<GpuMesh, 7> meshes_;
     ShadowMap shadowMap_;
     QuadBatch batch_;
     UiPainter painter_;
-    std::vector<const Shape*> translucent_;
-    std::vector<std::pair<float, const Shape*>> opaque_;  // view depth, shape
+    ShapeInstances solid_, casters_;
+    struct Drawn {
+        int group;    // drawing group: mesh, big shapes after small ones
+        float depth;  // along the camera's forward, world units
+        const Shape* shape;
+    };
+    std::vector<Drawn> opaque_, translucent_;  // reused every frame
     Stats stats_;
 };
 

@@ -29,7 +29,7 @@ float SpriteTextures::shapeAlpha(Sprite::Shape shape, int x, int y, int size) {
     const float px = x + 0.5f - h, py = y + 0.5f - h;
     const float radial = std::hypot(px, py);
     switch (shape) {
-        case Sprite::Shape::Rounded: return coverage(roundedBoxDistance(px, py, h, size * 0.2f));
+        case Sprite::Shape::Rounded: return coverage(roundedBoxDistance(px, py, h, size * kRoundedCorner));
         case Sprite::Shape::Circle: return coverage(radial - (h - 1));
         case Sprite::Shape::Ring: {
             // A ring a sixth of the diameter thick.
@@ -49,7 +49,7 @@ unsigned SpriteTextures::upload(const unsigned char* rgba, int w, int h) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

@@ -12,6 +12,9 @@ namespace plat {
 class SpriteTextures {
 public:
     static constexpr int kShapeSize = 128;  // texels per edge of a built-in shape
+    // The rounded shape's corner: this share of the texture's edge, and of a drawn image's
+    // shorter side (the painter slices it so corners stay round).
+    static constexpr float kRoundedCorner = 0.25f;
 
     bool init();  // needs a current GL context
     ~SpriteTextures();

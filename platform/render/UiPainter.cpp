@@ -40,7 +40,7 @@ bool UiPainter::init() {
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -79,13 +79,46 @@ void UiPainter::paintImage(const Image& image, const UiItem& item, const glm::ve
     auto at = [&](glm::vec2 uv) { return vertex(m, r.min + uv * size, uv, colour); };
 
     if (image.type != ImageType::Filled || image.fillMethod != FillMethod::Radial360) {
-        glm::vec2 lo(0), hi(1);
+        glm::vec2 lo(0), hi(1);  // the part shown, as fractions of the rectangle
         if (image.type == ImageType::Filled) {
             const int axis = image.fillMethod == FillMethod::Horizontal ? 0 : 1;
             if (image.fillOrigin == 1) lo[axis] = 1 - fill;
             else hi[axis] = fill;
         }
-        batch.quad(tex, at(lo), at({hi.x, lo.y}), at(hi), at({lo.x, hi.y}));
+        if (image.sprite.shape != Sprite::Shape::Rounded) {
+            batch.quad(tex, at(lo), at({hi.x, lo.y}), at(hi), at({lo.x, hi.y}));
+            return;
+        }
+        // A rounded rectangle keeps round corners at any size: nine slices, the corners a
+        // fixed share of the shorter side, only the middle stretched.
+        const float corner = std::min(std::abs(size.x), std::abs(size.y)) * SpriteTextures::kRoundedCorner;
+        float edges[2][4], uvs[2][4];
+        for (int a = 0; a < 2; ++a) {
+            const float share = size[a] != 0 ? std::min(corner / std::abs(size[a]), 0.5f) : 0.5f;
+            const float e[4] = {0, share, 1 - share, 1};
+            const float u[4] = {0, SpriteTextures::kRoundedCorner, 1 - SpriteTextures::kRoundedCorner, 1};
+            for (int i = 0; i < 4; ++i) edges[a][i] = e[i], uvs[a][i] = u[i];
+        }
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                // This slice's fractions of the rectangle, cut to the part shown.
+                const glm::vec2 from(edges[0][col], edges[1][row]), to(edges[0][col + 1], edges[1][row + 1]);
+                const glm::vec2 a = glm::max(from, lo), b = glm::min(to, hi);
+                if (a.x >= b.x || a.y >= b.y) continue;
+                auto uvOf = [&](glm::vec2 f) {
+                    glm::vec2 uv;
+                    for (int k = 0; k < 2; ++k) {
+                        const int i = k == 0 ? col : row;
+                        const float span = edges[k][i + 1] - edges[k][i];
+                        const float t = span > 0 ? (f[k] - edges[k][i]) / span : 0;
+                        uv[k] = uvs[k][i] + t * (uvs[k][i + 1] - uvs[k][i]);
+                    }
+                    return uv;
+                };
+                auto v = [&](glm::vec2 f) { return vertex(m, r.min + f * size, uvOf(f), colour); };
+                batch.quad(tex, v(a), v({b.x, a.y}), v(b), v({a.x, b.y}));
+            }
+        }
         return;
     }
     // Radial: a fan from the centre through the square's corners up to the fill angle.

@@ -19,6 +19,8 @@ void Image::reflect(Reflector<Image>& r) {
     r.base<Graphic>();
     r.field("sprite", &Image::sprite)
         .field("type", &Image::type)
+        // Scene files name a component by "type", so they set the image type by this name.
+        .field("imageType", &Image::type)
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)

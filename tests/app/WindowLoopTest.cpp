@@ -10,14 +10,22 @@
 #include <unistd.h>
 
 #include "core/GameManager.h"
+#include "platform/app/AutoplayBot.h"
+#include "platform/app/HeadlessLoop.h"
 #include "platform/app/WindowLoop.h"
 #include "platform/app/WindowSettings.h"
 #include "platform/core/World.h"
+#include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
+#include "platform/services/Random.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/store/PlatformSettings.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
 
 namespace {
 
@@ -82,6 +90,8 @@ TEST_F(Loops, WindowRunsMeasuredFramesAtItsSizeCapturesAndRemembersTheSize) {
     o.screenWidth = 200;
     o.screenHeight = 300;
     o.screenGiven = true;
+    o.screenshotsDir = (dir_ / "shots").string();
+    o.every = 2;
     const fs::path shot = dir_ / "shot.png";
     int frames = 0;
     const int status = plat::runWindow(world, o, [&](plat::World&) {
@@ -99,6 +109,9 @@ TEST_F(Loops, WindowRunsMeasuredFramesAtItsSizeCapturesAndRemembersTheSize) {
     ASSERT_TRUE(pngSize(shot, w, h)) << "a capture asked for in the window is written";
     EXPECT_EQ(w, 200);
     EXPECT_EQ(h, 300);
+    EXPECT_TRUE(fs::exists(dir_ / "shots" / "frame_000002.png"));
+    EXPECT_TRUE(fs::exists(dir_ / "shots" / "frame_000004.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "shots" / "frame_000003.png"));
     EXPECT_FALSE(world.onRender) << "the renderer is gone with the window";
     EXPECT_FALSE(plat::ScreenCapture::canCapture());
 
@@ -111,6 +124,47 @@ TEST_F(Loops, WindowRunsMeasuredFramesAtItsSizeCapturesAndRemembersTheSize) {
     ASSERT_EQ(plat::runWindow(world, again), 0);
     EXPECT_EQ(world.input().screenWidth(), 200);
     EXPECT_EQ(world.input().screenHeight(), 300);
+}
+
+// A click in the window, as SDL delivers it (window points, y down), presses the button under
+// it: the lower-left button on a 100 × 200 window, not the upper-right one.
+TEST_F(Loops, MouseClicksInTheWindowPressTheButtonUnderThem) {
+    plat::World world;
+    plat::SceneObject* canvas = world.createObject("Canvas");
+    canvas->addComponent<plat::Canvas>();
+    std::vector<std::string> pressed;
+    auto button = [&](const char* name, glm::vec2 anchor) {
+        plat::SceneObject* o = world.createObject(name, &canvas->transform());
+        auto* r = o->addComponent<plat::UiRect>();
+        r->anchorMin = r->anchorMax = anchor;
+        r->sizeDelta = {40, 40};
+        o->addComponent<plat::Image>();
+        o->addComponent<plat::Button>()->addListener([&pressed, name] { pressed.push_back(name); });
+    };
+    button("LowerLeft", {0.25f, 0.25f});
+    button("UpperRight", {0.75f, 0.75f});
+    plat::AppOptions o;
+    o.frames = 4;
+    o.screenWidth = 100;
+    o.screenHeight = 200;
+    o.screenGiven = true;
+    auto push = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    };
+    int frames = 0;
+    const int status = plat::runWindow(world, o, [&](plat::World&) {
+        ++frames;
+        if (frames == 1) push(SDL_MOUSEBUTTONDOWN, 25, 150);  // 50 points up from the bottom
+        if (frames == 2) push(SDL_MOUSEBUTTONUP, 26, 150);
+        return true;
+    });
+    if (status == 2) GTEST_SKIP() << "no window with a GL context can be opened here";
+    EXPECT_EQ(pressed, std::vector<std::string>{"LowerLeft"});
 }
 
 // Losing focus stops the world where it is; when the focus returns, play resumes without a
@@ -217,6 +271,53 @@ TEST_F(Loops, CaptureKeyLogsSuccessOnlyOnceThePngExists) {
     bool countsOne = false;
     for (const auto& line : plat::Log::recent()) countsOne |= line.find("***该尺寸数量1") != std::string::npos;
     EXPECT_TRUE(countsOne);
+}
+
+// Every object's path and place, in tree order: the state a renderer must not touch.
+void describe(const plat::Transform& t, const std::string& path, std::string& out) {
+    const glm::vec3 p = t.position();
+    out += path + " " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) +
+           (t.sceneObject().activeSelf() ? "" : " off") + "\n";
+    for (const plat::Transform* c : t.children()) describe(*c, path + "/" + c->sceneObject().name, out);
+}
+
+// Rendering observes the game and never steers it: ten seconds of the first level under the
+// autoplay bot end the same, object for object, whether every frame is drawn or none is.
+TEST_F(Loops, DrawingEveryFrameLeavesTheGameAsItWould) {
+    auto play = [&](bool draw, int& status) {
+        plat::Prefs::deleteAll();
+        plat::Random::seed(7);
+        plat::World world;
+        world.input().setScreenSize(135, 240);
+        std::string error;
+        EXPECT_TRUE(world.scenes().loadNow("Level1", &error)) << error;
+        plat::AutoplayBot bot(world);
+        plat::AppOptions o;
+        o.headless = true;
+        o.frames = 600;
+        o.screenWidth = 135;
+        o.screenHeight = 240;
+        auto step = [&bot](plat::World&) { return bot.step(); };
+        status = 0;
+        if (draw) {
+            o.every = 1;
+            o.screenshotsDir = (dir_ / "every-frame").string();
+            status = plat::runHeadlessWithScreenshots(world, o, step);
+        } else {
+            plat::runHeadless(world, o, step);
+        }
+        std::string state = world.scenes().activeName() + "\n";
+        for (const plat::SceneObject* r : world.roots()) describe(r->transform(), r->name, state);
+        return state;
+    };
+    int status = 0;
+    const std::string plain = play(false, status);
+    const std::string drawn = play(true, status);
+    plat::Prefs::deleteAll();
+    if (status == 2) GTEST_SKIP() << "no GL context can be made here";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "every-frame"), fs::directory_iterator()), 600);
+    EXPECT_EQ(plain, drawn);
+    EXPECT_GT(plain.size(), 200u) << "the level is there";
 }
 
 }  // namespace

@@ -82,3 +82,37 @@ TEST_F(Instantiate, UnderParentKeepsLocalPlacementUnlessAskedForWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+// Looks among its children when it is created, as a controller finding its parts does.
+class ChildFinder : public plat::Behaviour {
+public:
+    bool foundChildProbe = false;
+    bool childActive = false;
+    void onCreate() override {
+        foundChildProbe = componentInChildren<test::Probe>() != nullptr;
+        if (transform().childCount() > 0)
+            childActive = transform().children()[0]->sceneObject().activeInHierarchy();
+    }
+    static void reflect(plat::Reflector<ChildFinder>& r) { r.field("foundChildProbe", &ChildFinder::foundChildProbe); }
+};
+const bool childFinderRegistered = plat::registerComponent<ChildFinder>("TestChildFinder");
+
+TEST(InstantiateActivation, TheRootsCreationHookSeesItsChildrenActive) {
+    plat::World world;
+    plat::SceneObject* tmpl = world.createTemplateObject("Tmpl");
+    tmpl->addComponent<ChildFinder>();
+    plat::SceneObject* part = world.createTemplateObject("Part", &tmpl->transform());
+    part->addComponent<test::Probe>();
+    plat::SceneObject* copy = world.instantiate(*tmpl);
+    auto* finder = copy->component<ChildFinder>();
+    EXPECT_TRUE(finder->childActive);
+    EXPECT_TRUE(finder->foundChildProbe);
+    // An inactive child stays out of the look-up.
+    part->setActive(false);
+    finder = world.instantiate(*tmpl)->component<ChildFinder>();
+    EXPECT_FALSE(finder->foundChildProbe);
+}
+
+}  // namespace

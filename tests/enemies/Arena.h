@@ -6,6 +6,8 @@
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/core/Layers.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoading.h"
@@ -22,6 +24,7 @@ struct Arena {
     plat::World world;
     JoyStickDemoCharacterController* player = nullptr;
     CharacterState* playerStats = nullptr;
+    plat::Animator* playerAnim = nullptr;  // no transitions: triggers stay set until read
     plat::SceneObject* enemies = nullptr;
 
     Arena() {
@@ -37,8 +40,27 @@ struct Arena {
         rec->maxExp = 1e6f;  // no level-ups in the way
         rec->attack = 1;
         playerStats->characterStateSo_Temp = rec;
+        auto* body = p->addComponent<plat::CapsuleCollider>();
+        body->radius = 0.4f;
+        body->height = 2;
+        body->center = {0, 1, 0};
+        plat::SceneObject* model = world.createObject("Model", &p->transform());
+        playerAnim = model->addComponent<plat::Animator>();
+        std::string error;
+        playerAnim->setController(plat::AnimatorController::parse(R"({
+            "parameters": [{"name": "speed", "type": "float"}, {"name": "hit", "type": "trigger"},
+                           {"name": "die", "type": "trigger"}, {"name": "jump", "type": "trigger"}],
+            "defaultState": "Idle",
+            "states": [{"name": "Idle", "loop": true}, {"name": "PlayerAttack", "length": 30},
+                       {"name": "Hit", "length": 30}]})", "animators/TestHero.json", error));
         player = p->addComponent<JoyStickDemoCharacterController>();
         world.frame(kDt);  // the player registers; the stats make their working record
+    }
+    // The player's attack state plays from the next frame on (and IsAttacking with it).
+    void playerAttacks() {
+        playerAnim->play("PlayerAttack");
+        world.frame(kDt);
+        world.frame(kDt);
     }
     plat::SceneObject& playerObject() const { return player->sceneObject(); }
 

@@ -180,3 +180,23 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EnemyDeath, testing::Values(
     [](const auto& info) { return info.param.kind.name; });
 
 }  // namespace
+
+namespace {
+
+TEST(EnemyDeathBoss2, ShowsExactlyTheFirstFivePiecesWhateverTheListHolds) {
+    test::Arena a;
+    plat::SceneObject* e = a.spawn("templates/Boss2.json", {0, 0, 30});
+    a.frame();
+    Boss2& b = *e->component<Boss2>();
+    for (int i = 0; i < 2; ++i) {
+        plat::SceneObject* extra = a.world.createObject("Extra", &e->transform());
+        extra->setActive(false);
+        b.gray.push_back(extra);
+    }
+    b.cs->setHp(0);
+    a.frame();
+    ASSERT_TRUE(b.isDie);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(b.gray[i]->activeSelf(), i < 5) << "piece " << i;
+}
+
+}  // namespace

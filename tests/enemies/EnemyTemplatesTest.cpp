@@ -70,3 +70,37 @@ TEST_F(EnemyTemplates, MeleeKindsCarryTheirPiecesWeaponAndStats) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every level that places the bosses gives them what they index, so none is switched off.
+TEST(EnemyScenes, EveryPlacedBossHasItsStrikeIceAndPiecePoints) {
+    size_t boss2 = 0, boss3 = 0, ninjas = 0;
+    for (const char* scene : {"Sandbox", "Level1", "Level2", "Level3", "Level4", "Level5", "Level6",
+                              "Level7", "Level8"}) {
+        plat::World world;
+        std::string error;
+        ASSERT_TRUE(world.scenes().loadNow(scene, &error)) << scene << ": " << error;
+        boss2 += world.findAll<Boss2>(true).size();
+        boss3 += world.findAll<Boss3>(true).size();
+        ninjas += world.findAll<Ninja>(true).size();
+        for (Boss2* b : world.findAll<Boss2>(true)) {
+            EXPECT_GE(b->trans.size(), 5u) << scene;
+            EXPECT_GE(b->gray.size(), 5u) << scene;
+            EXPECT_TRUE(b->enabled()) << scene;
+        }
+        for (Boss3* b : world.findAll<Boss3>(true)) {
+            EXPECT_GE(b->iceTransforms.size(), 3u) << scene;
+            EXPECT_TRUE(b->enabled()) << scene;
+        }
+        for (Ninja* n : world.findAll<Ninja>(true)) {
+            EXPECT_TRUE(n->weaponCc && n->bloodFx && n->hpTrans) << scene;
+            EXPECT_TRUE(n->sceneObject().parent() && n->sceneObject().parent()->name == "Enemy") << scene;
+        }
+    }
+    EXPECT_GT(boss2, 0u) << "the levels place the second boss";
+    EXPECT_GT(boss3, 0u) << "and the caster boss";
+    EXPECT_GT(ninjas, 0u);
+}
+
+}  // namespace

@@ -4,7 +4,9 @@
 
 #include "enemies/Arena.h"
 #include "enemies/Kinds.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/services/Haptics.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -175,6 +177,18 @@ TEST_P(EnemyHitIntake, DeadEnemyIgnoresEveryContact) {
     EXPECT_FALSE(kind().fire(*enemy) || kind().poisoning(*enemy));
 }
 
+TEST_P(EnemyHitIntake, PulsesOnlyWhileTheHudsVibrationIsOn) {
+    UIManager* ui = world.createObject("UIManager")->addComponent<UIManager>();
+    ASSERT_EQ(UIManager::Instance(), ui);
+    ui->virBool = false;
+    hit(*sword);
+    EXPECT_EQ(plat::Haptics::pulseCount(), 0);
+    EXPECT_FLOAT_EQ(cs().Hp(), 7) << "the hit itself is taken";
+    ui->virBool = true;
+    hit(*sword);
+    EXPECT_EQ(plat::Haptics::pulseCount(), 1);
+}
+
 TEST_P(EnemyHitIntake, OtherCollidersAreIgnored) {
     plat::SceneObject* stick = world.createObject("Stick");
     stick->layer = plat::Layers::fromName("Player");
@@ -192,5 +206,32 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EnemyHitIntake, testing::Values(
     IntakeCase{test::thunderMaster(), false,      false,      true,    false, true,  IntakeCase::AwayFromPlayer},
     IntakeCase{test::boss3(),         false,      false,      true,    true,  false, IntakeCase::None}),
     [](const auto& info) { return info.param.kind.name; });
+
+}  // namespace
+
+namespace {
+
+// Through the physics: the player's sword volume touching the ninja's body and its open
+// blade at once is one hit, and the blade's own contact reaches only the weapon.
+TEST(EnemyHitThroughPhysics, SwordOverlappingBodyAndBladeCountsOnce) {
+    test::Arena a;
+    plat::SceneObject* e = a.spawn("templates/Ninja.json", {0, 0, 30});
+    a.frame();
+    Ninja& n = *e->component<Ninja>();
+    n.cs->setHp(6);
+    n.AttackEnter();
+    plat::Haptics::resetCount();
+    plat::SceneObject* sword = a.world.createObject("Sword");
+    sword->layer = plat::Layers::fromName("PlayerWeapon");
+    sword->transform().setPosition({0, 1, 30});
+    auto* box = sword->addComponent<plat::BoxCollider>();
+    box->isTrigger = true;
+    box->size = {4, 4, 4};
+    a.frame();
+    EXPECT_FLOAT_EQ(n.cs->Hp(), 5) << "the player's Attack of 1, once";
+    EXPECT_EQ(plat::Haptics::pulseCount(), 1);
+    a.frame();
+    EXPECT_FLOAT_EQ(n.cs->Hp(), 5) << "entry, not stay";
+}
 
 }  // namespace

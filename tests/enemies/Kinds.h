@@ -5,6 +5,10 @@
 #include <string>
 
 #include <glm/vec3.hpp>
+#include <gtest/gtest.h>
+
+#include "platform/core/TypeInfo.h"
+#include "platform/core/Value.h"
 
 #include "enemies/Archer.h"
 #include "enemies/Boss1.h"
@@ -61,5 +65,28 @@ inline Kind boss2() { return kindOf<Boss2>("Boss2"); }
 inline Kind archer() { return kindOf<Archer>("Archer"); }
 inline Kind thunderMaster() { return kindOf<ThunderMaster>("ThunderMaster"); }
 inline Kind boss3() { return kindOf<Boss3>("Boss3"); }
+
+}  // namespace test
+
+namespace test {
+
+// A reflected field of a component by its game name (private run-time state included).
+template <class V>
+V fieldOf(const plat::Component& c, const char* name) {
+    const plat::FieldInfo* f = c.typeInfo()->field(name);
+    EXPECT_TRUE(f) << name;
+    V out{};
+    if (!f) return out;
+    const plat::Value v = f->get(const_cast<plat::Object*>(static_cast<const plat::Object*>(&c)));
+    if constexpr (std::is_same_v<V, bool>) v.toBool(out);
+    else v.toFloat(out);
+    return out;
+}
+template <class V>
+void setField(plat::Component& c, const char* name, V value) {
+    const plat::FieldInfo* f = c.typeInfo()->field(name);
+    ASSERT_TRUE(f) << name;
+    f->set(static_cast<plat::Object*>(&c), plat::Value(value));
+}
 
 }  // namespace test

@@ -171,8 +171,9 @@ TEST_F(SaveManagerTest, LoadSceneStoresScUnderTheActiveScenesName) {
     EXPECT_EQ(plat::Prefs::getString("A"), "C");
 }
 
-// Save reaches the disk at once; LoadScene leaves its entry for the next flush.
-TEST_F(SaveManagerTest, SaveFlushesTheStoreAndLoadSceneDoesNot) {
+// Save reaches the disk at once, so the next run reads the same record back; LoadScene
+// leaves its entry for the next flush.
+TEST_F(SaveManagerTest, SaveFlushesTheStoreForTheNextRunAndLoadSceneDoesNot) {
     test::TempDir dir;
     ASSERT_TRUE(plat::Prefs::open(dir.path().string()));
     CharacterState_SO record = everyFieldChanged();
@@ -180,7 +181,16 @@ TEST_F(SaveManagerTest, SaveFlushesTheStoreAndLoadSceneDoesNot) {
     EXPECT_FALSE(plat::Prefs::store().hasUnsavedChanges());
     save->LoadScene();
     EXPECT_TRUE(plat::Prefs::store().hasUnsavedChanges());
+
+    // Another run: a store that was never flushed again, opened from the file.
+    plat::PreferenceStore nextRun;
+    ASSERT_TRUE(nextRun.open((dir.path() / plat::Prefs::fileName).string()));
+    EXPECT_FALSE(nextRun.hasKey("A")) << "LoadScene's entry is not on disk yet";
     plat::Prefs::close();
+    plat::Prefs::setString("slot", nextRun.getString("slot"));
+    CharacterState_SO loaded = *test::heroTemplate();
+    save->Load(loaded, "slot");
+    expectSameStats(loaded, record);
 }
 
 TEST_F(SaveManagerTest, SaveAndLoadAreCallableByNameWithARecordAndAKey) {

@@ -116,3 +116,96 @@ TEST_F(Gap, LinkEndOffTheMeshIsReportedByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pads 6 units apart across a 4-unit gap, the player's agent walking at 4 units/s: with the
+// crowd's own timing the crossing would take 0.75 s, longer than the game's 0.5 s jump.
+struct CrossCase {
+    float crossSeconds;
+    float expectedSeconds;  // time spent on the link
+};
+
+struct Crossing : test::NavWorld, testing::WithParamInterface<CrossCase> {};
+
+TEST_P(Crossing, LinkTakesItsCrossSecondsWhateverTheAgentSpeed) {
+    const CrossCase c = GetParam();
+    floor("West", -6, 0, 8, 8);  // x -10 … -2
+    floor("East", 6, 0, 8, 8);   // x 2 … 10
+    link("Pads", {-2.5f, 0, 0}, {2.5f, 0, 0}).crossSeconds = c.crossSeconds;
+    auto& a = agent("Player", {-3.5f, 0, 0});
+    a.speed = 4;
+    ASSERT_TRUE(a.setDestination({3, 0, 0}));
+    int onLink = 0;
+    run(3, [&] { onLink += a.onOffMeshLink(); });
+    EXPECT_NEAR(onLink / 60.f, c.expectedSeconds, 0.05f);
+    EXPECT_GT(a.transform().position().x, 2) << "landed on the far side";
+    EXPECT_FALSE(a.onOffMeshLink());
+    EXPECT_NEAR(a.speed, 4, 0) << "the agent's own speed is left alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Crossing, testing::Values(
+    CrossCase{0.35f, 0.35f},         // the default: a quick jump
+    CrossCase{0.2f, 0.2f},
+    CrossCase{0, 5 * 0.5f / 4}));    // the crowd's own: half the walking time
+
+TEST_F(Gap, JumpEndsOnTheFarSideWhenTheGameManagerResetsTheAgent) {
+    // As a jump pad does it: a destination across the link, and off and on 0.5 s later.
+    link("Pads", {-1.2f, 0, 0}, {4.8f, 0, 0});
+    auto& a = agent("Player", {-1.6f, 0, 0});
+    a.speed = 4;
+    ASSERT_TRUE(a.setDestination({4.8f, 0, 0}));
+    run(0.5f);
+    a.setEnabled(false);
+    a.setEnabled(true);
+    EXPECT_TRUE(a.isOnNavMesh());
+    EXPECT_GT(a.transform().position().x, 4) << "landed at the link's far end before the reset";
+}
+
+}  // namespace
+
+namespace {
+
+// Seventeen 2-unit strips side by side along x (x 0 … 34), strip k of area k, and a last
+// one of area 0 again (x 34 … 36) that every mask may use, but only by crossing the others.
+struct Strips : test::NavWorld {
+    Strips() {
+        for (int k = 0; k < 18; ++k) floor("Strip" + std::to_string(k), 2 * k + 1, 0, 2, 10, k % 17);
+    }
+};
+
+TEST_F(Strips, MasksKeepWorkingWhenMoreThanTheCrowdsSixteenFiltersComeAndGo) {
+    // A first mask that allows strip 2 takes a filter before the keeper's and goes: its
+    // slot is reclaimed below and the keeper's mask moves into it.
+    auto& first = agent("First", {1, 0, 3});
+    first.areaMask = 0b101;
+    frame();
+    auto& keeper = agent("Keeper", {1, 0, 0});
+    keeper.areaMask = 0b11;  // strips 0 and 1
+    ASSERT_TRUE(keeper.setDestination({35, 0, 0}));
+    frame();
+    world.destroy(&first.sceneObject());
+    // Fifteen more masks, one after another, each agent gone before the next comes.
+    for (int k = 3; k < 17; ++k) {
+        auto& visitor = agent("Visitor", {1, 0, 3});
+        visitor.areaMask = 1 | 1 << k;
+        frame();
+        world.destroy(&visitor.sceneObject());
+        frame();
+    }
+    auto& last = agent("Last", {1, 0, -3});
+    last.areaMask = 0b111;  // strips 0 … 2
+    ASSERT_TRUE(last.setDestination({35, 0, -3}));
+    float keeperMost = 0, lastMost = 0;
+    run(8, [&] {
+        keeperMost = std::max(keeperMost, keeper.transform().position().x);
+        lastMost = std::max(lastMost, last.transform().position().x);
+    });
+    EXPECT_GT(keeperMost, 3) << "walks to the end of strip 1";
+    EXPECT_LT(keeperMost, 4.2f) << "and not onto strip 2";
+    EXPECT_GT(lastMost, 5);
+    EXPECT_LT(lastMost, 6.2f) << "the newest mask stops at strip 3";
+    EXPECT_FALSE(logged("more than 16 different area masks"));
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "nav/NavFixture.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneLoading.h"
 #include "support/TempAssets.h"
 
@@ -182,5 +183,32 @@ TEST_F(Baking, SurfaceWithoutSizeTakesTheUnitBoxScaledByItsTransform) {
     EXPECT_TRUE(nav.samplePosition({3.4f, 0, 0}, p, 0.1f));
     EXPECT_FALSE(nav.samplePosition({4.6f, 0, 0}, p, 0.1f));
 }
+
+TEST_F(Baking, SurfaceWithoutSizeTakesTheBoxOfItsBoxCollider) {
+    auto* o = world.createObject("Ground");
+    o->transform().setPosition({0, -0.5f, 0});
+    auto* box = o->addComponent<plat::BoxCollider>();
+    box->size = {8, 1, 8};
+    box->center = {10, 0, 0};  // x 6 … 14
+    o->addComponent<plat::NavSurface>();
+    glm::vec3 p;
+    EXPECT_TRUE(nav.samplePosition({10, 0, 3.4f}, p, 0.1f));
+    EXPECT_FALSE(nav.samplePosition({10, 0, 4.6f}, p, 0.1f));
+    EXPECT_FALSE(nav.samplePosition({0, 0, 0}, p, 0.1f)) << "the collider's centre places the box";
+}
+
+struct Heights : Baking, testing::WithParamInterface<float> {};
+
+TEST_P(Heights, AgentsStandOnTheSurfaceNotAVoxelAboveIt) {
+    const float top = GetParam();
+    floor("Low", 0, 0, 10, 10, 0, -2);  // a second height in the same bake
+    floor("Platform", 20, 0, 10, 10, 0, top);
+    auto& a = agent("Walker", {20, top + 0.3f, 0});
+    ASSERT_TRUE(nav.bake());
+    ASSERT_TRUE(a.isOnNavMesh());
+    EXPECT_NEAR(a.transform().position().y, top, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tops, Heights, testing::Values(0.f, 0.5f, 1.3f, -1.f, 3.f));
 
 }  // namespace

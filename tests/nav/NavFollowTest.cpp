@@ -39,7 +39,7 @@ TEST_P(Pushes, TransformMovedByGameCodeIsSlidAlongTheMesh) {
     }
     EXPECT_NEAR(a.transform().position().x, c.expected.x, c.tolerance) << c.what;
     EXPECT_NEAR(a.transform().position().z, c.expected.z, c.tolerance) << c.what;
-    EXPECT_NEAR(a.transform().position().y, 0, 0.11f) << c.what << ": on the surface";
+    EXPECT_NEAR(a.transform().position().y, 0, 0.01f) << c.what << ": on the surface";
     EXPECT_FALSE(a.hasPath());
 }
 
@@ -74,7 +74,7 @@ TEST_F(Follow, DisablingDropsThePathAndEnablingSnapsToTheMesh) {
     a.transform().setPosition({-3.5f, 1.2f, at.z});  // lifted and nudged while off, as a jump leaves it
     a.setEnabled(true);
     EXPECT_TRUE(a.isOnNavMesh());
-    EXPECT_NEAR(a.transform().position().y, 0, 0.11f) << "snapped down onto the floor at once";
+    EXPECT_NEAR(a.transform().position().y, 0, 0.01f) << "snapped down onto the floor at once";
     EXPECT_NEAR(a.transform().position().x, -3.5f, 0.01f);
     EXPECT_FALSE(a.hasPath()) << "the old path is gone";
     run(1);

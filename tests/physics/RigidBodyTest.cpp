@@ -72,6 +72,32 @@ TEST_F(RigidBodies, WritesPoseBackToTheTransformAndKeepsChildrenAttached) {
     EXPECT_LT(rb->velocity().y, -0.5f) << "the velocity Bullet computed is read back";
 }
 
+TEST_F(RigidBodies, BodiesBelowABodyMoveOnTheirOwn) {
+    // An enemy thrown back with its debris pieces, one resting and one sent the other way:
+    // the enemy's motion does not carry the pieces along; game code moving it still does.
+    SceneObject* enemy = object("Enemy");
+    sphere(enemy, 0.3f);
+    auto* rb = body(enemy, false, false);
+    SceneObject* resting = object("Resting", {0, 0, 2}, enemy);
+    box(resting, {0.2f, 0.2f, 0.2f});
+    body(resting, false, false);
+    SceneObject* flying = object("Flying", {0, 0, -2}, enemy);
+    box(flying, {0.2f, 0.2f, 0.2f});
+    SceneObject* chip = object("Chip", {0, 0, -2.5f}, flying);  // a piece of a piece
+    box(chip, {0.1f, 0.1f, 0.1f});
+    body(chip, false, false);
+    body(flying, false, false)->addVelocityChange({-1, 0, 0});
+    rb->addVelocityChange({3, 0, 0});
+    step(50);
+    EXPECT_NEAR(enemy->transform().position().x, 3, 1e-3f);
+    EXPECT_NEAR(resting->transform().position().x, 0, 1e-3f);
+    EXPECT_NEAR(flying->transform().position().x, -1, 1e-3f);
+    EXPECT_NEAR(chip->transform().position().x, 0, 1e-3f);
+    enemy->transform().setPosition({3, 5, 0});
+    step();
+    EXPECT_NEAR(resting->transform().position().y, 5, 1e-3f) << "a move by game code takes the pieces along";
+}
+
 TEST_F(RigidBodies, GameCodeTeleportsABodyBeforeTheNextStep) {
     ground();
     SceneObject* crate = object("Crate", {0, 0.5f, 0});

@@ -221,9 +221,9 @@ TEST_F(TriggerContacts, ColliderSwitchedOffByAnEnterHookGetsNoStayAndExitsAfterT
     sphere(b, 0.3f);
     log(b, "b");
     step();
-    // The first enter closes the volume: the second pair is never entered; the first exits.
-    EXPECT_EQ(take(), (std::vector<std::string>{"weapon.enter EnemyA", "a.enter Weapon", "weapon.exit EnemyA",
-                                                "a.exit Weapon"}));
+    // The first enter closes the volume: the enemy never hears of it, the second pair is
+    // never entered, and the weapon's side hears its one enter end.
+    EXPECT_EQ(take(), (std::vector<std::string>{"weapon.enter EnemyA", "weapon.exit EnemyA"}));
     step();
     EXPECT_TRUE(take().empty());
 }
@@ -291,6 +291,28 @@ TEST_F(TriggerContacts, ReparentingUnderABodyHandsTheColliderToIt) {
     step();
     EXPECT_EQ(shaft->attachedRigidBody(), character->component<plat::RigidBody>());
     EXPECT_EQ(take(), (std::vector<std::string>{"character.enter Stone", "character.stay Stone"}));
+}
+
+TEST_F(TriggerContacts, ReparentingAnAncestorHandsTheColliderOverToo) {
+    // A quiver with an arrow in it is picked up: the arrow's collider is two levels down.
+    SceneObject* character = object("Character");
+    body(character, true);
+    log(character, "character");
+    SceneObject* quiver = object("Quiver", {5, 0, 0});
+    SceneObject* arrow = object("Arrow", {5, 0, 0}, quiver);
+    auto* shaft = box(arrow, {0.1f, 0.1f, 1}, true);
+    step();
+    EXPECT_EQ(shaft->attachedRigidBody(), nullptr);
+    quiver->transform().setParent(&character->transform());
+    SceneObject* stone = object("Stone", {5, 0, 0.3f});
+    sphere(stone, 0.2f);
+    step();
+    EXPECT_EQ(shaft->attachedRigidBody(), character->component<plat::RigidBody>());
+    EXPECT_EQ(take(), (std::vector<std::string>{"character.enter Stone", "character.stay Stone"}));
+    quiver->transform().setParent(nullptr);
+    step();
+    EXPECT_EQ(shaft->attachedRigidBody(), nullptr);
+    EXPECT_EQ(take(), (std::vector<std::string>{"character.exit Stone"})) << "handed back: the body's object hears the end";
 }
 
 TEST_F(TriggerContacts, CollisionMatrixSilencesALayerPairUntilSwitchedBack) {

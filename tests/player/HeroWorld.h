@@ -54,7 +54,7 @@ struct HeroWorld {
         return o;
     }
 
-    // Builds and creates the hero; `edit` may change the template record first.
+    // Builds and creates the hero from `record` (tests may change it first).
     JoyStickDemoCharacterController& spawn() {
         plat::SceneObject* root = world.createTemplateObject("Player");
         root->addComponent<plat::NavAgent>();

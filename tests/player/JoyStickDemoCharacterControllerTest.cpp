@@ -114,6 +114,28 @@ TEST_F(Hero, FullStickConvergesToFiftyAndWalksAtFourPointTwoUnitsPerSecond) {
     EXPECT_EQ(hero->transform().rotation(), hero->myRotation);
 }
 
+struct WalkCase {
+    int speedUps;       // SpeedUp takes before walking
+    float unitsPerSec;  // 50 × 0.07 × speed
+};
+
+class WalkSpeed : public Hero, public testing::WithParamInterface<WalkCase> {};
+
+TEST_P(WalkSpeed, FullStickWalksAtTheSpeedFactorOfTheStatusStep) {
+    const WalkCase c = GetParam();
+    spawn();
+    for (int i = 0; i < c.speedUps; ++i) hero->SpeedUp();
+    stick({0, 50}, 120);
+    const float z0 = hero->transform().position().z;
+    stick({0, 50}, 120);
+    EXPECT_NEAR((hero->transform().position().z - z0) / 2, c.unitsPerSec, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WalkSpeed, testing::Values(
+    WalkCase{0, 4.2f},     // 1.2 whatever the record's Speed (1.5) says
+    WalkCase{1, 5.95f},    // Speed 1.7
+    WalkCase{2, 6.65f}));  // Speed 1.9
+
 TEST_F(Hero, StickPastTheRadiusIsCutToFiftyAndReleasedStickDecaysUntilMovementStops) {
     spawn();
     stick({300, 0}, 120);
@@ -230,7 +252,12 @@ TEST_F(Hero, HoldingGrowsTheRangeContinuouslyAndTheWeaponOncePerSecondUntilOnePo
     press();
     EXPECT_TRUE(hero->down);
     EXPECT_TRUE(hero->c120->activeSelf());
-    seconds(3.5f);
+    seconds(0.5f);
+    EXPECT_EQ(hero->wp->localScale(), glm::vec3(1)) << "no visible growth in the first second";
+    EXPECT_GT(hero->attackRange->localScale().x, 2.09f) << "the range grows at once";
+    seconds(0.7f);
+    EXPECT_NEAR(hero->wp->localScale().x, 1.1f, 0.01f) << "the first step, about a second in";
+    seconds(2.3f);
     // Frames of holding so far: the press frame and 210 more.
     const float held = 211 * kDt;
     EXPECT_NEAR(hero->scaleSize, 1 + 0.1f * held, 1e-3f);

@@ -112,6 +112,29 @@ TEST_F(SceneRender, SolidsShowTheirNearFaces) {
     }
 }
 
+// A see-through shape blends over what is behind it, whichever was made first, and a red
+// one behind a see-through one still shows through it.
+TEST_F(SceneRender, SeeThroughShapesBlendOverWhatIsBehind) {
+    for (bool glassFirst : {true, false}) {
+        freshWorld();
+        camera();
+        auto* l = light({30, 0, 0}, false);
+        l->ambient = {1, 1, 1, 1};  // flat light: the colours are the shapes' own
+        l->intensity = 0;
+        plat::Shape* glass = nullptr;
+        if (glassFirst) glass = shape(MeshType::Box, {0, 0, -2}, {0, 1, 0, 0.5f});
+        shape(MeshType::Box, {0, 0, 2}, kRed, glm::vec3(2));
+        if (!glassFirst) glass = shape(MeshType::Box, {0, 0, -2}, {0, 1, 0, 0.5f});
+        render();
+        const Rgb c = pixelAt({0, 0, -2});
+        EXPECT_NEAR(c.r, 128, 8) << "made " << (glassFirst ? "first" : "last") << ": " << c;
+        EXPECT_NEAR(c.g, 128, 8) << c;
+        glass->color.w = 0;
+        render();
+        EXPECT_TRUE(test::isRed(pixelAt({0, 0, -2}))) << "fully transparent: not drawn";
+    }
+}
+
 TEST_F(SceneRender, EmissiveShowsWithoutLightAndUnlitScenesShowPlainColours) {
     camera();
     auto* l = light();
@@ -137,11 +160,16 @@ TEST_F(SceneRender, ShadowFallsUnderTheCasterOnlyWhenShadowsAreOn) {
     camera({0, 10, -10}, {45, 0, 0});
     plat::Light* l = light({90, 0, 0});
     shape(MeshType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1});
-    shape(MeshType::Box, {0, 3, 3}, kRed);
+    plat::Shape* caster = shape(MeshType::Box, {0, 3, 3}, kRed);
     const glm::vec3 under{0, 0, 3.f}, open{-3, 0, -2.f};
     render();
     const Rgb shaded = pixelAt(under), lit = pixelAt(open);
     EXPECT_LT(shaded.r + 40, lit.r) << "under the box " << shaded << ", in the open " << lit;
+
+    caster->castShadows = false;
+    render();
+    EXPECT_TRUE(test::same(pixelAt(under), pixelAt(open), 3)) << "a shape that casts none";
+    caster->castShadows = true;
 
     l->shadows = false;
     render();

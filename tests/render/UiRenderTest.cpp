@@ -9,6 +9,13 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "render/RenderFixture.h"
+#include "support/TempAssets.h"
+
+#include <stb/stb_image_write.h>
+
+#include <filesystem>
+
+#include "platform/services/Log.h"
 
 namespace {
 
@@ -151,6 +158,50 @@ TEST_F(UiRender, BuiltInSpritesCutTheirShape) {
     // Rounded at (60, 50): edges drawn, the very corner empty.
     EXPECT_TRUE(coloured(60, 27));
     EXPECT_FALSE(coloured(36, 26));
+}
+
+// A long rounded bar keeps small round corners instead of stretching them into points, and
+// a filled one is cut at its fill like any other.
+TEST_F(UiRender, RoundedBarsKeepTheirCornersAtAnySize) {
+    plat::Canvas* c = overlay();
+    plat::Image* bar = image(*c, kGreen, {0, 0}, {100, 20});  // x 10…110, y 90…110
+    bar->sprite = plat::Sprite::rounded();
+    render();
+    EXPECT_FALSE(coloured(109, 109)) << "the corner is round";
+    EXPECT_TRUE(coloured(104, 109)) << "a corner 5 units wide, not a quarter of the length: " << pixel(104, 109);
+    EXPECT_TRUE(coloured(60, 109));
+
+    bar->type = ImageType::Filled;
+    bar->fillAmount = 0.5f;
+    render();
+    EXPECT_TRUE(coloured(55, 100));
+    EXPECT_FALSE(coloured(65, 100));
+    EXPECT_FALSE(coloured(10, 90)) << "the left corners are still round";
+}
+
+// A PNG under assets/sprites/ is drawn the right way up, tinted by the image colour; a file
+// that cannot be read is said once in the log and drawn as a plain rectangle.
+TEST_F(UiRender, FileSpritesDrawTheirPixelsAndMissingOnesDrawSolid) {
+    test::TempAssets assets;
+    std::filesystem::create_directories(assets.dir() / "sprites");
+    // 2 × 2: the top row red, the bottom row blue (PNG rows run top to bottom).
+    const unsigned char px[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(stbi_write_png((assets.dir() / "sprites/split.png").c_str(), 2, 2, 4, px, 8));
+
+    plat::Canvas* c = overlay();
+    plat::Image* split = image(*c, {1, 1, 1, 1}, {-30, 0}, {40, 80});  // x 10…50, y 60…140
+    ASSERT_TRUE(plat::Sprite::fromName("sprites/split.png", split->sprite));
+    plat::Image* missing = image(*c, kGreen, {30, 0}, {40, 80});    // x 70…110
+    ASSERT_TRUE(plat::Sprite::fromName("sprites/none.png", missing->sprite));
+    plat::Log::clearRecent();
+    render();
+    render();
+    EXPECT_TRUE(test::isRed(pixel(30, 130))) << "the PNG's top row at the top: " << pixel(30, 130);
+    EXPECT_GT(pixel(30, 70).b, 200) << pixel(30, 70);
+    EXPECT_TRUE(test::isGreen(pixel(90, 100))) << "a missing file draws solid: " << pixel(90, 100);
+    int said = 0;
+    for (const auto& line : plat::Log::recent()) said += line.find("sprites/none.png") != std::string::npos;
+    EXPECT_EQ(said, 1) << "said once, not every frame";
 }
 
 TEST_F(UiRender, TextDrawsInItsColourWhereItsAlignmentPutsIt) {

@@ -57,10 +57,11 @@ TEST(CrashSafety, SigkillDuringFlushesNeverLosesOrMixesARecord) {
     test::TempDir dir;
     const std::string path = dir.file("prefs.db");
     std::mt19937 random(20261222);
-    std::uniform_int_distribution<int> killAfterMicros(0, 25000);
+    // After the child's first flush of a run, the kill comes at a random moment among the
+    // flushes that follow (a flush takes about a millisecond here).
+    std::uniform_int_distribution<int> killAfterMicros(0, 6000);
 
     int acknowledged = 0;  // the newest generation a child saw flushed
-    int killsMidRun = 0;
     constexpr int kKills = 200;
     for (int run = 0; run < kKills; ++run) {
         int fds[2];
@@ -72,16 +73,18 @@ TEST(CrashSafety, SigkillDuringFlushesNeverLosesOrMixesARecord) {
             flushForever(path, fds[1]);
         }
         close(fds[1]);
+        int first = 0;
+        ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first))
+            << "the child never flushed in run " << run;
+        ASSERT_EQ(first, acknowledged + 1) << "run " << run;
         std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicros(random)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status "
                                          << WEXITSTATUS(status) << " in run " << run;
-        const int before = acknowledged;
-        acknowledged = lastAck(fds[0], acknowledged);
+        acknowledged = lastAck(fds[0], first);
         close(fds[0]);
-        if (acknowledged > before) ++killsMidRun;
 
         PreferenceStore store;
         ASSERT_TRUE(store.open(path)) << "run " << run;
@@ -89,16 +92,13 @@ TEST(CrashSafety, SigkillDuringFlushesNeverLosesOrMixesARecord) {
         // The flush in progress at the kill may have committed before its acknowledgement.
         ASSERT_GE(g, acknowledged) << "a flushed generation was lost in run " << run;
         ASSERT_LE(g, acknowledged + 1) << "run " << run;
-        ASSERT_EQ(store.getString("record"), g ? recordOf(g) : "") << "mixed record in run " << run;
-        ASSERT_EQ(store.getString("scene"), g ? sceneOf(g) : "") << "run " << run;
+        ASSERT_EQ(store.getString("record"), recordOf(g)) << "mixed record in run " << run;
+        ASSERT_EQ(store.getString("scene"), sceneOf(g)) << "run " << run;
         acknowledged = g;
         store.close();
         // Nothing was moved aside: the file stayed readable every time.
         ASSERT_FALSE(std::filesystem::exists(path + ".broken-1")) << "run " << run;
     }
-    // The kills must have landed while flushes were going on, not only before the first.
-    EXPECT_GT(killsMidRun, kKills / 4);
-    EXPECT_GT(acknowledged, kKills);
 }
 
 // A full disk, made with a file-size limit in a child: the flush that does not fit reports

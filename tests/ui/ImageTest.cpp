@@ -6,6 +6,8 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
+#include "platform/scene/SceneLoading.h"
+#include "support/TempAssets.h"
 #include "ui/UiFixture.h"
 
 namespace {
@@ -68,6 +70,21 @@ TEST(ImageReflection, FieldsAreSetByNameAsDataWritesThem) {
     EXPECT_EQ(img->fillMethod, plat::FillMethod::Radial360);
     EXPECT_EQ(img->sprite, plat::Sprite::circle());
     EXPECT_EQ(img->color, glm::vec4(1, 0, 0, 1));
+}
+
+// A scene file cannot use "type" for the image type (it names the component), so it writes
+// "imageType"; the loader must take it.
+TEST(ImageReflection, SceneFilesSetTheImageTypeAsImageType) {
+    test::TempAssets assets;
+    assets.write("scenes/Bars.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Bar", "components": [{"type": "UiRect"},
+                      {"type": "Image", "imageType": "filled", "fillAmount": 0.25}]}]}]})");
+    plat::World world;
+    std::string error;
+    ASSERT_TRUE(world.scenes().loadNow("Bars", &error)) << error;
+    auto* img = world.findByName("Canvas/Bar")->component<plat::Image>();
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->type, plat::ImageType::Filled);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "enemies/EnemyCommon.h"
 #include "levels/LevelManager.h"
+#include "platform/services/Haptics.h"
 #include "platform/store/Prefs.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenSystem.h"
@@ -94,6 +96,22 @@ TEST_F(Hud, TogglesFlipTheirSettingAndIcon) {
     game.tap(*ui.vir);
     EXPECT_TRUE(ui.virBool);
     EXPECT_EQ(virIcon(), ui.virButtonImage[0]);
+}
+
+TEST_F(Hud, VibrationOffSilencesEveryHapticPulseUntilItIsTurnedOn) {
+    plat::Haptics::resetCount();
+    EnemyCommon::Pulse();
+    EXPECT_EQ(plat::Haptics::pulseCount(), 1);
+    game.tap(*ui.settings);
+    game.tap(*ui.vir);
+    for (int i = 0; i < 3; ++i) EnemyCommon::Pulse();
+    EXPECT_EQ(plat::Haptics::pulseCount(), 1);
+    game.tap(*ui.music);  // music changes nothing of it
+    EnemyCommon::Pulse();
+    EXPECT_EQ(plat::Haptics::pulseCount(), 1);
+    game.tap(*ui.vir);
+    EnemyCommon::Pulse();
+    EXPECT_EQ(plat::Haptics::pulseCount(), 2);
 }
 
 struct BarCase {

@@ -1,0 +1,117 @@
+#pragma once
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <array>
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMeshBuilder.h"
+
+namespace plat {
+
+// The Detour side of NavSystem: the mesh, its query, the crowd and the list of agents, with
+// the per-agent work of a navigation step. Used by NavSystem only.
+//  - Each listed agent has an Entry; agents on the mesh also have a crowd index.
+//  - The crowd is rebuilt (agents put back at their transforms, paths searched again) after
+//    a bake, when it is full and when a wider agent joins.
+class NavCrowd {
+public:
+    // Settings last handed to the crowd, to notice changes made to the agent's fields.
+    struct Applied {
+        float speed = -1, acceleration = -1, radius = -1, height = -1;
+        int avoidance = -1, areaMask = 0;
+        bool valid = false;
+    };
+    struct Entry {
+        NavAgent* agent = nullptr;
+        ObjectId id;
+        int filter = 0;
+        uint16_t flags = 0xffff;
+        Applied applied;
+        bool linkBoost = false;  // maxSpeed raised for one step to time a link crossing
+    };
+
+    NavMeshData data;
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtCrowd* crowd = nullptr;
+    int capacity = 0;
+    float crowdRadius = 0;
+    std::array<uint16_t, DT_CROWD_MAX_QUERY_FILTER_TYPE> filterFlags{};
+    int filterCount = 0;
+    bool warnedFilters = false;
+    std::vector<Entry> entries;
+    bool holes = false;
+    std::vector<NavBuildInput::Link> links;  // of the last bake, to check their ends
+
+    NavCrowd() = default;
+    ~NavCrowd();
+    NavCrowd(const NavCrowd&) = delete;
+    NavCrowd& operator=(const NavCrowd&) = delete;
+
+    Entry& entryOf(const NavAgent& a) { return entries[a.listIndex_]; }
+    const dtCrowdAgent* crowdAgent(const NavAgent& a) const {
+        return a.crowdIndex_ >= 0 ? crowd->getAgent(a.crowdIndex_) : nullptr;
+    }
+    dtCrowdAgent* editable(const NavAgent& a) { return a.crowdIndex_ >= 0 ? crowd->getEditableAgent(a.crowdIndex_) : nullptr; }
+    const dtQueryFilter* filterOf(const Entry& e) const { return crowd->getFilter(e.filter); }
+
+    void freeMesh();
+
+    bool live(const Entry& e) const { return e.agent && Object::alive(e.id); }
+
+    uint16_t flagsForMask(int mask) const;
+
+    // A crowd filter slot for this set of usable flags (the crowd has 16).
+    int filterFor(uint16_t flags);
+
+    dtCrowdAgentParams paramsOf(const NavAgent& a, const Entry& e) const;
+
+    void writeTransform(NavAgent& a, const glm::vec3& p);
+
+    // Puts a listed agent on the mesh at the point nearest to p; logs once when there is none.
+    bool place(Entry& e, const glm::vec3& p);
+
+    // A new crowd (after a bake, when full, or for a wider agent) with every listed agent
+    // put back where its transform is; paths are searched again.
+    void rebuildCrowd(int newCapacity, float radius);
+
+    bool resolveDestination(Entry& e);
+
+    void requestPath(NavAgent& a);
+
+    // Slides the crowd agent from where it is toward p along the mesh and writes the result.
+    void slideTo(Entry& e, const glm::vec3& p);
+
+    void syncOne(Entry& e);
+
+    void applySettings(Entry& e);
+
+    // Destinations, stopping distance, isStopped and speed 0, before the crowd moves.
+    void steer(Entry& e, float dt);
+
+    // The crowd times a link crossing as (length / maxSpeed) / 2 when the agent reaches its
+    // start. Just before that, maxSpeed is raised for one step so that the crossing takes the
+    // link's crossSeconds; steering in that step changes little, as acceleration bounds it.
+    void timeLinkCrossing(Entry& e);
+
+    void writeBack(Entry& e, float dt);
+
+    void compact();
+    // Length of the path still ahead (see NavAgent::remainingDistance).
+    float remainingDistance(const NavAgent& a) const;
+
+    static glm::vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
+    static bool inFlight(unsigned char targetState) {
+        return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+               targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+               targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+    }
+};
+
+}  // namespace plat
