@@ -33,7 +33,7 @@ struct SaveWorld {
         world.createObject("GameManager")->addComponent<GameManager>();
         save = world.createObject("SaveManager")->addComponent<SaveManager>();
         plat::SceneObject* hero = world.createObject("Player");
-        hero->addComponent<JoyStickDemoCharacterController>();
+        // The stats first: the controller looks them up when it is created.
         stats = world.createObject("Stats", &hero->transform())->addComponent<CharacterState>();
         auto record = std::make_shared<CharacterState_SO>();
         record->name = "Player";
@@ -42,7 +42,13 @@ struct SaveWorld {
         record->level = 1;
         record->attack = 1.5f;
         stats->characterStateSo_Temp = record;
+        hero->addComponent<JoyStickDemoCharacterController>();
         world.frame(1.f / 60);  // registered, working record made
+    }
+    // False when the save manager cannot reach the hero's record (it would save nothing).
+    bool ready() const {
+        GameManager* game = GameManager::Instance();
+        return game && game->Player && game->Player->state.get() == stats && stats->characterStateSo;
     }
     ~SaveWorld() {
         plat::Prefs::close();
@@ -52,6 +58,7 @@ struct SaveWorld {
 
 void SaveDataWithFlush(benchmark::State& state) {
     SaveWorld w;
+    if (!w.ready()) return state.SkipWithError("the save manager does not see the hero's record");
     float hp = 100;
     for (auto _ : state) {
         w.stats->setHp(hp -= 0.25f);  // a changed record each time: a real write
@@ -62,6 +69,7 @@ BENCHMARK(SaveDataWithFlush)->Unit(benchmark::kMicrosecond);
 
 void LoadData(benchmark::State& state) {
     SaveWorld w;
+    if (!w.ready()) return state.SkipWithError("the save manager does not see the hero's record");
     w.save->SaveData();
     for (auto _ : state) w.save->LoadData();
 }

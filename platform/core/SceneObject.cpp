@@ -90,6 +90,9 @@ private:
     size_t n_;
 };
 
+// Lists of woken subtrees, one per nesting level of activations (a creation hook may switch
+// another object on). They keep their room between switches; the game runs on one thread.
+
 }  // namespace
 
 void SceneObject::refreshActive(bool parentActive) {
