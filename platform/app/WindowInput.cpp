@@ -52,6 +52,9 @@ void WindowInput::handle(const SDL_Event& e, Actions& a) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: a.focusLost = true; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: a.focusGained = true; break;
+                // A minimised game stands still as one without focus does.
+                case SDL_WINDOWEVENT_MINIMIZED: a.focusLost = true; break;
+                case SDL_WINDOWEVENT_RESTORED: a.focusGained = true; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: a.resized = true; break;
                 case SDL_WINDOWEVENT_EXPOSED: a.exposed = true; break;

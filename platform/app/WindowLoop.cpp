@@ -1,8 +1,11 @@
 #include "platform/app/WindowLoop.h"
 
+#include <algorithm>
+
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -29,6 +32,11 @@ Sizes measure(const GlWindow& w) {
     Sizes s;
     w.windowSize(s.windowW, s.windowH);
     w.drawableSize(s.drawableW, s.drawableH);
+    // A minimised window may report 0 × 0; the game's layout divides by the screen size.
+    s.windowW = std::max(s.windowW, 1);
+    s.windowH = std::max(s.windowH, 1);
+    s.drawableW = std::max(s.drawableW, 1);
+    s.drawableH = std::max(s.drawableH, 1);
     return s;
 }
 
@@ -85,8 +93,12 @@ int runWindow(World& world, const AppOptions& o, const std::function<bool(World&
         std::cerr << "bladebloom: cannot open the game window (" << error << "); use --headless\n";
         return 2;
     }
-    if (std::string(GlWindow::videoDriver()) == "offscreen") {
-        Log::warn("app: no display; the window is drawn offscreen and cannot be seen");
+    // SDL falls back to its offscreen driver when there is no display: a window nobody can
+    // see or play is refused unless that driver was asked for (tests, tools).
+    if (std::string(GlWindow::videoDriver()) == "offscreen" && !std::getenv("SDL_VIDEODRIVER")) {
+        std::cerr << "bladebloom: no display found, so the window cannot be shown; use --headless "
+                     "(with --screenshots DIR to see frames)\n";
+        return 2;
     }
     Renderer renderer;
     renderer.init();

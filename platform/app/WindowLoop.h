@@ -14,7 +14,8 @@ class World;
 // F11 and Alt+Enter toggle full screen, and the world stands still while the window has no
 // focus. With options.screenshotsDir set it also keeps every K-th frame as a PNG there, as
 // the headless run does. `perFrame` runs after every frame; returning false stops. Returns the exit status:
-// 0, or 2 when no window with an OpenGL 3.3 context can be opened (the reason on stderr).
+// 0, or 2 when no window with an OpenGL 3.3 context can be opened or there is no display
+// (the reason on stderr; SDL_VIDEODRIVER=offscreen runs it unseen, for tests and tools).
 int runWindow(World& world, const AppOptions& options, const std::function<bool(World&)>& perFrame = {});
 
 // Headless run that also renders offscreen and writes DIR/frame_NNNNNN.png every

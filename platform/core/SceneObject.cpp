@@ -92,9 +92,6 @@ private:
 
 // Lists of woken subtrees, one per nesting level of activations (a creation hook may switch
 // another object on). They keep their room between switches; the game runs on one thread.
-using Woken = std::vector<std::pair<SceneObject*, ObjectId>>;
-std::vector<Woken> wokenLists;
-size_t wokenDepth = 0;
 
 }  // namespace
 
@@ -103,18 +100,16 @@ void SceneObject::refreshActive(bool parentActive) {
     if (now == activeInHierarchy_) return;
     if (now) {
         // The whole subtree that comes alive is marked first, then the hooks run in tree
-        // order, so a creation hook that looks among its children finds them active.
-        if (wokenLists.size() <= wokenDepth) wokenLists.resize(wokenDepth + 1);
-        Woken& woken = wokenLists[wokenDepth++];
-        woken.clear();
+        // order, so a creation hook that looks among its children finds them active. The
+        // list lives on the world and is shared by nested activations (each uses its own
+        // tail), so switching objects on during play does not allocate.
+        auto& woken = world_->activationScratch_;
+        const size_t base = woken.size();
         markActive(woken);
-        // By index: a nested switch may grow wokenLists, which moves the lists.
-        const size_t mine = wokenDepth - 1;
-        for (size_t i = 0; i < wokenLists[mine].size(); ++i) {
-            auto [o, id] = wokenLists[mine][i];
-            if (Object::alive(id)) o->runActivation();
+        for (size_t i = base; i < woken.size(); ++i) {
+            if (Object::alive(woken[i].second)) woken[i].first->runActivation();
         }
-        --wokenDepth;
+        woken.resize(base);
         return;
     }
     activeInHierarchy_ = false;

@@ -417,6 +417,13 @@ void World::compactLists() {
     listsHaveHoles_ = false;
 }
 
+// By index: a hook or a system may create another system on first use, which grows the
+// list while it is walked.
+template <class Fn>
+void World::forEachSystemPhase(Fn&& fn) {
+    for (size_t i = 0; i < systemOrder_.size(); ++i) fn(*systemOrder_[i]);
+}
+
 void World::frame(float unscaledSeconds) {
     Clock& c = clock_;
     inFrame_ = true;
@@ -428,7 +435,7 @@ void World::frame(float unscaledSeconds) {
 
     // 1. Input of this frame.
     input_.beginFrame();
-    for (System* s : systemOrder_) s->input();
+    forEachSystemPhase([&](System& s) { s.input(); });
     // 2. First frames.
     runFirstFrames();
     // 3. Physics steps, at most a capped frame's worth.
@@ -441,7 +448,7 @@ void World::frame(float unscaledSeconds) {
             ++steps;
             c.inPhysicsStep = true;
             runList(physics_, &Behaviour::onPhysicsStep);
-            for (System* s : systemOrder_) s->physicsStep(c.physicsStepSeconds);
+            forEachSystemPhase([&](System& s) { s.physicsStep(c.physicsStepSeconds); });
             c.inPhysicsStep = false;
         }
         if (steps == maxSteps) c.physicsAccumulator = 0;
@@ -451,25 +458,25 @@ void World::frame(float unscaledSeconds) {
     // 5. Routines, delayed calls, delayed destructions.
     scheduler_.step(*this);
     // 6-8. Animators, navigation agents, tweens.
-    for (System* s : systemOrder_) s->animate(c.frameSeconds);
-    for (System* s : systemOrder_) s->navigate(c.frameSeconds);
-    for (System* s : systemOrder_) s->tween(c.frameSeconds);
+    forEachSystemPhase([&](System& s) { s.animate(c.frameSeconds); });
+    forEachSystemPhase([&](System& s) { s.navigate(c.frameSeconds); });
+    forEachSystemPhase([&](System& s) { s.tween(c.frameSeconds); });
     // 9. After all per-frame work; particles.
     runList(after_, &Behaviour::onAfterFrame);
-    for (System* s : systemOrder_) s->particles(c.frameSeconds);
+    forEachSystemPhase([&](System& s) { s.particles(c.frameSeconds); });
     // 10. Render (window runs only).
-    for (System* s : systemOrder_) s->render();
+    forEachSystemPhase([&](System& s) { s.render(); });
     if (onRender) onRender();
     // 11. End of frame: destructions, then a scene load that is due.
     flushDestroys();
     if (scenes_->completeDueLoad()) {
         flushDestroys();
-        for (System* s : systemOrder_) s->sceneActivated();
+        forEachSystemPhase([&](System& s) { s.sceneActivated(); });
     }
     if (listsHaveHoles_) compactLists();
     for (auto& hook : endOfFrameHooks) hook();
     ScreenCapture::fulfil();
-    for (System* s : systemOrder_) s->endFrame();
+    forEachSystemPhase([&](System& s) { s.endFrame(); });
     inFrame_ = false;
 }
 

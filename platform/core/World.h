@@ -108,7 +108,7 @@ public:
         return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
     void forEachSystem(const std::function<void(System&)>& fn) {
-        for (System* s : systemOrder_) fn(*s);
+        for (size_t i = 0; i < systemOrder_.size(); ++i) fn(*systemOrder_[i]);
     }
 
     // --- called by SceneObject / Behaviour -----------------------------------------------
@@ -131,6 +131,8 @@ private:
     void cloneTree(const SceneObject& src, Transform* parent, bool intoTemplates, Remap& remap,
                    std::vector<std::pair<const SceneObject*, SceneObject*>>& pairs);
     void list(Behaviour& b);
+    template <class Fn>
+    void forEachSystemPhase(Fn&& fn);
     void runFirstFrames();
     void runList(std::vector<Listed>& list, void (Behaviour::*hook)());
     void compactLists();
@@ -143,6 +145,9 @@ private:
     uint64_t nextSequence_ = 1;
 
     std::vector<Listed> firstFrame_, physics_, frame_, after_;
+    friend class SceneObject;
+    // Objects being switched on, in tree order (see SceneObject::refreshActive).
+    std::vector<std::pair<SceneObject*, ObjectId>> activationScratch_;
     bool listsHaveHoles_ = false;
     std::vector<ObjectId> destroyQueue_;
     std::vector<std::pair<Component*, ObjectId>> componentDestroyQueue_;

@@ -63,8 +63,7 @@ public:
 private:
     friend class NavSystem;
     friend class NavCrowd;
-class NavCrowd;
-    // Crowd bookkeeping, owned by NavSystem.
+    // Crowd bookkeeping, kept by NavSystem and NavCrowd.
     int crowdIndex_ = -1;           // -1: not in the crowd
     int listIndex_ = -1;            // place in NavSystem's agent list, -1: not listed
     bool listed_ = false;

@@ -407,6 +407,10 @@ struct PhysicsSystem::Impl {
                 if (e.built.bodyMode == Mode::None) wakeBodiesTouching(*e.object);
                 e.pushedVersion = t.version();
             }
+            if (e.rep == Rep::Child && moved) {
+                followWithinBody(i, e, pose);
+                e.pushedVersion = t.version();
+            }
         }
         for (int i = 0; i < int(bodies.size()); ++i) {
             BodyEntry& b = bodies[i];
@@ -428,6 +432,26 @@ struct PhysicsSystem::Impl {
                 b.pushedVersion = t.version();
             }
         }
+    }
+
+    // A solid piece moved within its dynamic body (by game code or an animation) takes its
+    // new place in the body's compound.
+    void followWithinBody(int slot, ColliderEntry& e, const Pose& pose) {
+        if (e.body < 0) return;
+        BodyEntry& b = bodies[e.body];
+        if (!b.rigid || !b.compound) return;
+        auto it = std::find(b.children.begin(), b.children.end(), slot);
+        if (it == b.children.end()) return;
+        const int k = int(it - b.children.begin());
+        const Pose bodyPose = poseOf(b.body->transform(), glm::vec3(0));
+        const glm::quat inv = glm::inverse(bodyPose.rotation);
+        const btTransform local(bt(inv * pose.rotation), bt(inv * (pose.position - bodyPose.position)));
+        const btTransform& was = b.compound->getChildTransform(k);
+        if ((local.getOrigin() - was.getOrigin()).length2() < 1e-8f &&
+            std::abs(local.getRotation().dot(was.getRotation())) > 1 - 1e-6f)
+            return;
+        b.compound->updateChildTransform(k, local, true);
+        b.rigid->activate(true);
     }
 
     void moveNavigationBodies(float dt) {

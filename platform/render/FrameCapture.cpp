@@ -27,8 +27,11 @@ bool FrameCapture::writePng(const std::string& path, int width, int height) {
         return false;
     }
     const std::string partial = path + ".part";
-    stbi_flip_vertically_on_write(1);  // GL rows run bottom to top, PNG rows top to bottom
+    // GL rows run bottom to top, PNG rows top to bottom. The flag is global to stb: put it
+    // back so that other PNG writers in the process are not turned upside down.
+    stbi_flip_vertically_on_write(1);
     const bool written = stbi_write_png(partial.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+    stbi_flip_vertically_on_write(0);
     std::error_code ec;
     if (written) std::filesystem::rename(partial, path, ec);
     if (!written || ec) {

@@ -98,6 +98,23 @@ TEST_F(RigidBodies, BodiesBelowABodyMoveOnTheirOwn) {
     EXPECT_NEAR(resting->transform().position().y, 5, 1e-3f) << "a move by game code takes the pieces along";
 }
 
+TEST_F(RigidBodies, APieceMovedWithinItsBodyIsWhereItIsDrawn) {
+    SceneObject* crate = object("Crate", {0, 10, 0});
+    body(crate, false, false);
+    box(crate, {1, 1, 1});
+    SceneObject* lid = object("Lid", {0, 10, 1}, crate);
+    box(lid, {0.5f, 0.5f, 0.5f});
+    step();
+    EXPECT_NEAR(plat::Physics::raycast({0, 10, 5}, {0, 0, -1})->point.z, 1.25f, 1e-3f);
+    lid->transform().setLocalPosition({0, 0, 2});
+    step();
+    auto hit = plat::Physics::raycast({0, 10, 5}, {0, 0, -1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->sceneObject().name, "Lid");
+    EXPECT_NEAR(hit->point.z, 2.25f, 1e-3f);
+    EXPECT_NEAR(crate->transform().position().z, 0, 1e-4f) << "the body itself stays";
+}
+
 TEST_F(RigidBodies, GameCodeTeleportsABodyBeforeTheNextStep) {
     ground();
     SceneObject* crate = object("Crate", {0, 0.5f, 0});

@@ -1,6 +1,9 @@
 #include <sstream>
 
+#include "platform/anim/AnimatorSystem.h"
+#include "platform/fx/ParticleEffectSystem.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/tween/TweenSystem.h"
 
 #include "physics/PhysicsFixture.h"
 
@@ -358,6 +361,41 @@ TEST_F(TriggerContacts, HooksRunInEnableOrderRunAfterRun) {
     step();
     EXPECT_EQ(take(), (std::vector<std::string>{"zone.enter C", "zone.stay C", "zone.enter A", "zone.stay A",
                                                 "zone.enter B", "zone.stay B"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Engine services are made on first use, which may well be inside a trigger hook (the first
+// tween of a run started by a hit): the frame carries on with the new service in its list.
+struct LateService : plat::System {
+    static int& animated() {
+        static int n = 0;
+        return n;
+    }
+    void animate(float) override { ++animated(); }
+};
+
+TEST_F(TriggerContacts, AHookMayMakeTheFirstOfAnEngineService) {
+    struct Maker : plat::Behaviour {
+        void onTriggerEnter(Collider&) override {
+            // Enough new services to make the world's list grow, whatever its capacity.
+            world().system<LateService>();
+            world().system<plat::TweenSystem>();
+            world().system<plat::ParticleEffectSystem>();
+            world().system<plat::AnimatorSystem>();
+        }
+    };
+    LateService::animated() = 0;
+    overlapping();
+    SceneObject* other = object("Maker");
+    sphere(other, 0.5f, true);
+    other->addComponent<Maker>();
+    step();
+    EXPECT_EQ(LateService::animated(), 1) << "the service made in the physics step animates in the same frame";
+    step();
+    EXPECT_EQ(LateService::animated(), 2);
 }
 
 }  // namespace
