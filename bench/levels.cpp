@@ -109,8 +109,10 @@ bool exitReached(const plat::World& world) {
 
 // Steady state of Level1: its frames up to the one in which the hero reaches the exit (which
 // saves the record and begins the next load), in which no object was created or destroyed,
-// in this frame or the one before (a copy's first frame belongs to its spawn). The others
-// are counted apart as "event" frames.
+// nor in the kSpawnFrames before: a copy's first frame and the physics step that builds the
+// bodies a death switched on (steps are 0.02 s, so within two frames) belong to the spawn.
+// The others are counted apart as "event" frames.
+constexpr int kSpawnFrames = 2;
 void Level1Allocations(benchmark::State& state) {
     freshStart();
     plat::World world;
@@ -125,7 +127,7 @@ void Level1Allocations(benchmark::State& state) {
         bot.step();
     }
     uint64_t steadyFrames = 0, steadyAllocations = 0, eventFrames = 0, eventAllocations = 0;
-    bool spawnedBefore = true;
+    int sinceSpawn = 0;  // frames still belonging to the last spawn
     for (auto _ : state) {
         if (exitReached(world)) continue;  // the level is over: the record is saved, a load follows
         const size_t objects = world.liveObjectCount();
@@ -134,14 +136,15 @@ void Level1Allocations(benchmark::State& state) {
         bot.step();
         const uint64_t n = bench::allocations() - before;
         const bool spawned = world.liveObjectCount() != objects;
-        if (!spawned && !spawnedBefore && !exitReached(world)) {
+        if (spawned) sinceSpawn = kSpawnFrames + 1;
+        if (sinceSpawn == 0 && !exitReached(world)) {
             ++steadyFrames;
             steadyAllocations += n;
         } else {
             ++eventFrames;
             eventAllocations += n;
         }
-        spawnedBefore = spawned;
+        if (sinceSpawn > 0) --sinceSpawn;
     }
     state.counters["steady_frames"] = static_cast<double>(steadyFrames);
     state.counters["allocs/frame"] =
