@@ -6,9 +6,9 @@ namespace plat {
 namespace {
 
 // Indices are part of saved masks in data files: append, never reorder.
-constexpr std::array<std::string_view, 10> kNames = {
-    "Default", "TransparentFX", "Ignore Raycast", "Water", "UI",
-    "Player",  "PlayerWeapon",  "Enemy",          "Ground", "Trigger"};
+constexpr std::array<std::string_view, 11> kNames = {
+    "Default", "TransparentFX", "Ignore Raycast", "Water",   "UI",         "Player",
+    "PlayerWeapon", "Enemy",    "Ground",         "Trigger", "EnemyWeapon"};
 
 }  // namespace
 

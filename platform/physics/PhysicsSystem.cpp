@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
+#include "platform/core/Layers.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -532,6 +534,11 @@ struct PhysicsSystem::Impl {
 PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
     impl_->owner = this;
     impl_->world.setGravity(bt(gravity_));
+    // The project's matrix: enemy weapons meet the hero's layer and nothing else, so a crowd
+    // of swinging enemies makes no pairs among itself.
+    const int weapon = Layers::fromName("EnemyWeapon"), player = Layers::fromName("Player");
+    for (int l = 0; l < Layers::kCount; ++l)
+        if (l != player) setLayerCollision(weapon, l, false);
 }
 
 PhysicsSystem::~PhysicsSystem() = default;

@@ -345,11 +345,40 @@ TEST_F(TriggerContacts, ChangingLayerIntoASilencedPairExits) {
 }
 
 TEST_F(TriggerContacts, UnknownLayerNameIsLoggedAndChangesNothing) {
+    bool before[plat::Layers::kCount][plat::Layers::kCount];
+    for (int a = 0; a < plat::Layers::kCount; ++a)
+        for (int b = 0; b < plat::Layers::kCount; ++b) before[a][b] = plat::Physics::layersCollide(a, b);
     plat::Physics::setLayerCollision("Enemy", "Enemies", false);
     EXPECT_TRUE(logged("unknown layer \"Enemies\""));
     for (int a = 0; a < plat::Layers::kCount; ++a) {
-        for (int b = 0; b < plat::Layers::kCount; ++b) EXPECT_TRUE(plat::Physics::layersCollide(a, b));
+        for (int b = 0; b < plat::Layers::kCount; ++b) EXPECT_EQ(plat::Physics::layersCollide(a, b), before[a][b]);
     }
+}
+
+// The project's matrix: everything meets everything, except that enemy weapons meet only the
+// hero's layer (a crowd of swinging enemies makes no pairs among itself).
+TEST_F(TriggerContacts, EnemyWeaponsMeetOnlyThePlayerLayer) {
+    const int weapon = plat::Layers::fromName("EnemyWeapon");
+    ASSERT_GE(weapon, 0);
+    for (int a = 0; a < plat::Layers::kCount; ++a) {
+        EXPECT_EQ(plat::Physics::layersCollide(weapon, a), a == plat::Layers::fromName("Player")) << a;
+        for (int b = 0; b < plat::Layers::kCount; ++b)
+            if (a != weapon && b != weapon) EXPECT_TRUE(plat::Physics::layersCollide(a, b)) << a << " " << b;
+    }
+    SceneObject* sword = object("Sword");
+    sword->layer = weapon;
+    box(sword, {1, 1, 1}, true);
+    log(sword, "sword");
+    SceneObject* ninja = object("Ninja", {0.2f, 0, 0});
+    ninja->layer = plat::Layers::fromName("Enemy");
+    sphere(ninja, 0.5f);
+    step();
+    EXPECT_TRUE(take().empty()) << "a sword in another enemy's body makes no contact";
+    SceneObject* hero = object("Hero", {-0.2f, 0, 0});
+    hero->layer = plat::Layers::fromName("Player");
+    sphere(hero, 0.5f);
+    step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"sword.enter Hero", "sword.stay Hero"}));
 }
 
 TEST_F(TriggerContacts, HooksRunInEnableOrderRunAfterRun) {
