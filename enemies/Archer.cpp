@@ -16,6 +16,7 @@ void Archer::onCreate() {
 }
 
 void Archer::onFrame() {
+    if (!EnemyCommon::HasPlayer()) return;
     const float dt = plat::Time::frameTime();
     EnemyCommon::TurnToCamera(*hpBarTransform);
     EnemyCommon::FillHealthBar(*this);
@@ -64,6 +65,7 @@ void Archer::Die() {
 void Archer::onTriggerEnter(plat::Collider& other) { Hit(other.sceneObject()); }
 
 void Archer::Hit(plat::SceneObject& other) {
+    if (!EnemyCommon::HasPlayer()) return;
     if (isDie) return;
     JoyStickDemoCharacterController& player = EnemyCommon::Player();
     if (other.layer == plat::Layers::fromName("PlayerWeapon")) {

@@ -18,6 +18,7 @@ void Boss1::onCreate() {
 }
 
 void Boss1::onFrame() {
+    if (!EnemyCommon::HasPlayer()) return;
     rangeAttack = float(plat::Random::range(0, 10));
     rangeRoll = float(plat::Random::range(0, 10));
     EnemyCommon::TurnToCamera(*hpTrans);
@@ -74,6 +75,7 @@ void Boss1::Die() {
 void Boss1::onTriggerEnter(plat::Collider& other) { Hit(other.sceneObject()); }
 
 void Boss1::Hit(plat::SceneObject& other) {
+    if (!EnemyCommon::HasPlayer()) return;
     if (isDie) return;
     JoyStickDemoCharacterController& player = EnemyCommon::Player();
     if (other.layer == plat::Layers::fromName("PlayerWeapon")) {

@@ -25,6 +25,7 @@ void Boss2::onCreate() {
 }
 
 void Boss2::onFrame() {
+    if (!EnemyCommon::HasPlayer()) return;
     rangeAttack = float(plat::Random::range(0, 10));
     EnemyCommon::TurnToCamera(*hpTrans);
     JoyStickDemoCharacterController& player = EnemyCommon::Player();
@@ -82,6 +83,7 @@ void Boss2::Die() {
 void Boss2::onTriggerEnter(plat::Collider& other) { Hit(other.sceneObject()); }
 
 void Boss2::Hit(plat::SceneObject& other) {
+    if (!EnemyCommon::HasPlayer()) return;
     if (isDie) return;
     JoyStickDemoCharacterController& player = EnemyCommon::Player();
     if (other.layer == plat::Layers::fromName("PlayerWeapon")) {

@@ -37,6 +37,7 @@ void Boss3::HpUpdate() {
 }
 
 void Boss3::Attack() {
+    if (!EnemyCommon::HasPlayer()) return;
     rangNum = float(plat::Random::range(0, 20));
     const glm::vec3 playerPos = EnemyCommon::Player().transform().position();
     dis = glm::distance(transform().position(), playerPos);
@@ -87,12 +88,14 @@ void Boss3::PoiAttack() {
 }
 
 void Boss3::StormAttack() {
+    if (!EnemyCommon::HasPlayer()) return;
     anim->setTrigger("attack");
     plat::SceneObject* s = instantiate(*storm);
     s->transform().setPosition(EnemyCommon::Player().transform().position());
 }
 
 void Boss3::ThunderAttack() {
+    if (!EnemyCommon::HasPlayer()) return;
     plat::SceneObject* s = instantiate(*thunder);
     s->transform().setPosition(EnemyCommon::Player().transform().position());
     anim->setTrigger("attack");
@@ -109,6 +112,7 @@ void Boss3::iceAttack() {
 void Boss3::onTriggerEnter(plat::Collider& other) { Hit(other.sceneObject()); }
 
 void Boss3::Hit(plat::SceneObject& other) {
+    if (!EnemyCommon::HasPlayer()) return;
     if (isDie) return;
     JoyStickDemoCharacterController& player = EnemyCommon::Player();
     const auto react = [&] { anim->setTrigger(cs->Hp() > 0 && !isDie ? "hit" : "die"); };

@@ -1,5 +1,7 @@
 #include "enemies/EnemyCommon.h"
 
+#include <cassert>
+
 #include <glm/geometric.hpp>
 
 #include "core/GameManager.h"
@@ -16,7 +18,13 @@
 #include "ui/UIManager.h"
 
 JoyStickDemoCharacterController& EnemyCommon::Player() {
+    assert(HasPlayer() && "callers check HasPlayer() first");
     return *GameManager::Instance()->Player;
+}
+
+bool EnemyCommon::HasPlayer() {
+    const GameManager* game = GameManager::Instance();
+    return game && game->Player;
 }
 
 void EnemyCommon::Pulse() {

@@ -26,6 +26,9 @@ public:
 
     // The registered player (the components assume one exists from their first frame).
     static JoyStickDemoCharacterController& Player();
+    // A scene without a registered player (no GameManager, or no hero yet) leaves enemies
+    // standing idle instead of reaching for one.
+    static bool HasPlayer();
     // One heavy-impact haptic pulse, unless the HUD's vibration toggle is off.
     static void Pulse();
     // v scaled to unit length; zero when it is (nearly) zero, never NaN.

@@ -13,6 +13,7 @@ void EnemyWeapon::onTriggerEnter(plat::Collider& other) {
 }
 
 void EnemyWeapon::Touch(plat::SceneObject& other, const glm::vec3& otherPosition) {
+    if (!EnemyCommon::HasPlayer()) return;
     Player = GameManager::Instance()->Player;
     if (other.layer != plat::Layers::fromName("Player")) return;
     if (Player->isDie) return;

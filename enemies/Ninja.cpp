@@ -17,6 +17,7 @@ void Ninja::onCreate() {
 }
 
 void Ninja::onFrame() {
+    if (!EnemyCommon::HasPlayer()) return;
     JoyStickDemoCharacterController& player = EnemyCommon::Player();
     const glm::vec3 playerPos = player.transform().position();
     dis = glm::distance(transform().position(), playerPos);
@@ -70,6 +71,7 @@ void Ninja::onTriggerEnter(plat::Collider& other) {
 }
 
 void Ninja::Hit(plat::SceneObject& other, const glm::vec3& otherClosest) {
+    if (!EnemyCommon::HasPlayer()) return;
     if (isDie) return;
     JoyStickDemoCharacterController& player = EnemyCommon::Player();
     if (other.layer == plat::Layers::fromName("PlayerWeapon")) {

@@ -17,6 +17,7 @@ void ThunderMaster::onCreate() {
 }
 
 void ThunderMaster::onFrame() {
+    if (!EnemyCommon::HasPlayer()) return;
     EnemyCommon::TurnToCamera(*hpBarTransform);
     EnemyCommon::FillHealthBar(*this);
     const glm::vec3 playerPos = EnemyCommon::Player().transform().position();
@@ -34,6 +35,7 @@ void ThunderMaster::onFrame() {
 }
 
 void ThunderMaster::ThunderAttack() {
+    if (!EnemyCommon::HasPlayer()) return;
     plat::SceneObject* strike = instantiate(*thunder);
     strike->transform().setPosition(EnemyCommon::Player().transform().position());
     anim->setTrigger("attack");
@@ -54,6 +56,7 @@ void ThunderMaster::Die() {
 void ThunderMaster::onTriggerEnter(plat::Collider& other) { Hit(other.sceneObject()); }
 
 void ThunderMaster::Hit(plat::SceneObject& other) {
+    if (!EnemyCommon::HasPlayer()) return;
     if (isDie) return;
     JoyStickDemoCharacterController& player = EnemyCommon::Player();
     if (other.layer == plat::Layers::fromName("PlayerWeapon")) {

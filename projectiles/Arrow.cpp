@@ -22,7 +22,11 @@ glm::vec3 Arrow::GetParabolaNextPosition(const glm::vec3& position, const glm::v
 }
 
 void Arrow::onFirstFrame() {
-    Player = GameManager::Instance()->Player;
+    Player = GameManager::Instance() ? GameManager::Instance()->Player : nullptr;
+    if (!Player) {  // nothing to fly at: a scene without a hero
+        destroy(&sceneObject());
+        return;
+    }
     dest = Player->transform().position();
     position = transform().position();
     velocity = GetParabolaInitVelocity(position, dest, gravity, hight, 0);
@@ -48,7 +52,8 @@ void Arrow::onFrame() {
 void Arrow::Bom() { destroy(&sceneObject()); }
 
 void Arrow::onTriggerEnter(plat::Collider& other) {
-    Player = GameManager::Instance()->Player;
+    Player = GameManager::Instance() ? GameManager::Instance()->Player : nullptr;
+    if (!Player) return;
     if (!attack) return;
     if (other.sceneObject().layer != plat::Layers::fromName("Player")) return;
     // The volume only says something is near; the ray along the shaft says it is struck.

@@ -11,7 +11,7 @@
 
 void Ice::onFirstFrame() {
     time = 0;
-    player = GameManager::Instance()->Player;
+    player = GameManager::Instance() ? GameManager::Instance()->Player : nullptr;
 }
 
 void Ice::onFrame() {
@@ -20,6 +20,7 @@ void Ice::onFrame() {
 }
 
 void Ice::StayIn(plat::SceneObject& other) {
+    if (!player) return;  // a scene without a hero
     if (other.layer != plat::Layers::fromName("Player") || isDamage) return;
     if (time < kWindowOpenSeconds || time > kWindowCloseSeconds) return;
     isDamage = true;

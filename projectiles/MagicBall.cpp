@@ -20,7 +20,11 @@ glm::vec3 MagicBall::GetParabolaNextPosition(const glm::vec3& position,
 }
 
 void MagicBall::onFirstFrame() {
-    Player = GameManager::Instance()->Player;
+    Player = GameManager::Instance() ? GameManager::Instance()->Player : nullptr;
+    if (!Player) {  // nothing to fly at: a scene without a hero
+        destroy(&sceneObject());
+        return;
+    }
     dest = Player->transform().position();
     position = transform().position();
     velocity = GetParabolaInitVelocity(position, dest, gravity, hight, 0);
@@ -43,7 +47,8 @@ void MagicBall::onFrame() {
 }
 
 void MagicBall::onTriggerEnter(plat::Collider& other) {
-    Player = GameManager::Instance()->Player;
+    Player = GameManager::Instance() ? GameManager::Instance()->Player : nullptr;
+    if (!Player) return;
     if (!attack) return;
     if (other.sceneObject().layer != plat::Layers::fromName("Player")) return;
     Player->poisoning = true;

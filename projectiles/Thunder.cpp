@@ -10,14 +10,15 @@
 
 void Thunder::onFirstFrame() {
     ps->setActive(false);
-    Player = GameManager::Instance()->Player;
+    Player = GameManager::Instance() ? GameManager::Instance()->Player : nullptr;
 }
 
 void Thunder::onFrame() {
-    dis = glm::distance(Player->transform().position(), transform().position());
+    // A scene without a hero: the strike still falls and goes, hurting nobody.
+    if (Player) dis = glm::distance(Player->transform().position(), transform().position());
     time += plat::Time::frameTime();
     if (time >= kStrikeSeconds) {
-        if (dis < kReach && !attackOnece) {
+        if (Player && dis < kReach && !attackOnece) {
             attackOnece = true;
             Player->state->DoDamage(kDamage);
         }

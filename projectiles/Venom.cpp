@@ -12,7 +12,8 @@ void Venom::onFirstFrame() { callLater("DES", kLifeSeconds); }
 void Venom::DES() { destroy(&sceneObject()); }
 
 void Venom::Enter(plat::SceneObject& other) {
-    Player = GameManager::Instance()->Player;
+    Player = GameManager::Instance() ? GameManager::Instance()->Player : nullptr;
+    if (!Player) return;
     if (other.layer == plat::Layers::fromName("Player") && Player->state->Hp() > 0)
         Player->poisoning = true;
 }
