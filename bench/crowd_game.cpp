@@ -19,6 +19,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -130,7 +131,7 @@ struct Fight {
     }
 };
 
-void NinjasChaseTheHero(benchmark::State& state) {
+void runFight(benchmark::State& state, bool enemyPairs) {
     freshStart();
     const int n = static_cast<int>(state.range(0));
     Fight fight;
@@ -139,6 +140,7 @@ void NinjasChaseTheHero(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    if (!enemyPairs) plat::Physics::setLayerCollision("Enemy", "Enemy", false);
     for (int i = 0; i < 60; ++i) fight.world.frame(kDt);  // first frames, paths found, arrows loosed
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<size_t>(state.max_iterations));
@@ -156,8 +158,15 @@ void NinjasChaseTheHero(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(fight.world.liveObjectCount());
     state.SetLabel(fight.world.scenes().activeName());
 }
+void NinjasChaseTheHero(benchmark::State& state) { runFight(state, true); }
 // Ten seconds of the fight: the crowd closes in and then presses round the hero.
 BENCHMARK(NinjasChaseTheHero)->Arg(100)->Arg(500)->Arg(2000)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// What-if, not the game: the same fight with the "Enemy" layer not colliding with itself, so
+// the ninjas' swords make no pairs with the ninjas round them (no game component reacts to
+// those contacts). Shows what that collision-matrix entry would save.
+void NinjasChaseTheHeroWithoutEnemyPairs(benchmark::State& state) { runFight(state, false); }
+BENCHMARK(NinjasChaseTheHeroWithoutEnemyPairs)->Arg(500)->Arg(2000)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
