@@ -76,15 +76,6 @@ void Arrow::AddToTargetBody(plat::Transform* body) {
     if (auto* c = component<plat::Collider>()) c->setEnabled(false);
 }
 
-namespace {
-glm::vec3 initVelocity(Arrow&, glm::vec3 from, glm::vec3 to, float g, float h, float r) {
-    return Arrow::GetParabolaInitVelocity(from, to, g, h, r);
-}
-glm::vec3 nextPosition(Arrow&, glm::vec3 p, glm::vec3 v, float g, float t) {
-    return Arrow::GetParabolaNextPosition(p, v, g, t);
-}
-}  // namespace
-
 void Arrow::reflect(plat::Reflector<Arrow>& r) {
     r.field("hight", &Arrow::hight)
         .field("gravity", &Arrow::gravity)
@@ -94,8 +85,8 @@ void Arrow::reflect(plat::Reflector<Arrow>& r) {
         .field("attack", &Arrow::attack)
         .field("Player", &Arrow::Player)
         .field("_isHit", &Arrow::_isHit)
-        .method("GetParabolaInitVelocity", &initVelocity)
-        .method("GetParabolaNextPosition", &nextPosition)
+        .staticMethod("GetParabolaInitVelocity", &Arrow::GetParabolaInitVelocity)
+        .staticMethod("GetParabolaNextPosition", &Arrow::GetParabolaNextPosition)
         .method("Bom", &Arrow::Bom)
         .method("AddToTargetBody", &Arrow::AddToTargetBody);
 }

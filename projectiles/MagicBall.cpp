@@ -58,15 +58,6 @@ void MagicBall::onTriggerEnter(plat::Collider& other) {
 
 void MagicBall::Bom() { destroy(&sceneObject()); }
 
-namespace {
-glm::vec3 initVelocity(MagicBall&, glm::vec3 from, glm::vec3 to, float g, float h, float r) {
-    return MagicBall::GetParabolaInitVelocity(from, to, g, h, r);
-}
-glm::vec3 nextPosition(MagicBall&, glm::vec3 p, glm::vec3 v, float g, float t) {
-    return MagicBall::GetParabolaNextPosition(p, v, g, t);
-}
-}  // namespace
-
 void MagicBall::reflect(plat::Reflector<MagicBall>& r) {
     r.field("hight", &MagicBall::hight)
         .field("gravity", &MagicBall::gravity)
@@ -76,8 +67,8 @@ void MagicBall::reflect(plat::Reflector<MagicBall>& r) {
         .field("attack", &MagicBall::attack)
         .field("Player", &MagicBall::Player)
         .field("poi", &MagicBall::poi)
-        .method("GetParabolaInitVelocity", &initVelocity)
-        .method("GetParabolaNextPosition", &nextPosition)
+        .staticMethod("GetParabolaInitVelocity", &MagicBall::GetParabolaInitVelocity)
+        .staticMethod("GetParabolaNextPosition", &MagicBall::GetParabolaNextPosition)
         .method("Bom", &MagicBall::Bom);
 }
 

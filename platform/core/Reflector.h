@@ -138,7 +138,7 @@ public:
         return *this;
     }
 
-    // A method written as a free function of the object (for static members).
+    // A method written as a free function of the object.
     template <class R, class... A>
     Reflector& method(const char* name, R (*fn)(T&, A...)) {
         MethodInfo m;
@@ -147,6 +147,22 @@ public:
         m.call = [fn](void* p, std::span<const Value> args, Value& result) {
             if (args.size() != sizeof...(A)) return false;
             return detail::invokeFree<T, A...>(*detail::self<T>(p), fn, args, result,
+                                               std::index_sequence_for<A...>{});
+        };
+        info_.methods_.push_back(std::move(m));
+        return *this;
+    }
+
+    // A static member function, callable by name on any object of the class.
+    template <class R, class... A>
+    Reflector& staticMethod(const char* name, R (*fn)(A...)) {
+        MethodInfo m;
+        m.name = name;
+        m.arity = sizeof...(A);
+        m.call = [fn](void* p, std::span<const Value> args, Value& result) {
+            if (args.size() != sizeof...(A)) return false;
+            auto ignoringObject = [fn](T&, auto&&... a) { return fn(a...); };
+            return detail::invokeFree<T, A...>(*detail::self<T>(p), ignoringObject, args, result,
                                                std::index_sequence_for<A...>{});
         };
         info_.methods_.push_back(std::move(m));

@@ -6,6 +6,8 @@
 #include "projectiles/Arrow.h"
 #include "projectiles/MagicBall.h"
 #include "projectiles/Parabola.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/core/World.h"
 
 namespace {
 
@@ -81,6 +83,28 @@ TEST(Parabola, BothProjectilesUseTheSameCurve) {
     EXPECT_EQ(a, b);
     EXPECT_EQ(Arrow::GetParabolaNextPosition({1, 2, 3}, a, -9.8f, 0.1f),
               MagicBall::GetParabolaNextPosition({1, 2, 3}, a, -9.8f, 0.1f));
+}
+
+}  // namespace
+
+namespace {
+
+// The projectiles' static flight maths is callable by name (scenario `call`, tools), through
+// the registry's static methods, and gives what a direct call gives.
+TEST(Parabola, StaticMethodsAreCalledByNameOnEitherProjectile) {
+    plat::World world;
+    plat::SceneObject* o = world.createObject("Shot");
+    for (plat::Component* c : {static_cast<plat::Component*>(o->addComponent<Arrow>()),
+                               static_cast<plat::Component*>(o->addComponent<MagicBall>())}) {
+        const plat::MethodInfo* m = c->typeInfo()->method("GetParabolaInitVelocity");
+        ASSERT_NE(m, nullptr) << c->typeInfo()->name();
+        const plat::Value args[] = {glm::vec3(0, 1, 0), glm::vec3(10, 0, 0), -9.8f, 5.f, 0.f};
+        plat::Value result;
+        ASSERT_TRUE(m->call(static_cast<plat::Object*>(c), args, result));
+        EXPECT_EQ(result.as<glm::vec3>(), Parabola::InitVelocity({0, 1, 0}, {10, 0, 0}, -9.8f, 5, 0));
+        const plat::Value tooFew[] = {glm::vec3(0)};
+        EXPECT_FALSE(m->call(static_cast<plat::Object*>(c), tooFew, result));
+    }
 }
 
 }  // namespace
