@@ -1,4 +1,5 @@
 #include "platform/anim/AnimationClip.h"
+#include "platform/scene/AssetCache.h"
 #include "platform/scene/DataJson.h"
 
 #include <algorithm>
@@ -182,18 +183,7 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(const std::string& text, con
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::load(const std::string& path, std::string& error) {
-    // Keyed by the full path, so a changed asset root never serves another root's file.
-    static std::map<std::string, std::shared_ptr<const AnimationClip>> cache;
-    const std::string full = Assets::resolve(path);
-    if (auto it = cache.find(full); !full.empty() && it != cache.end()) return it->second;
-    std::string text;
-    if (!Assets::readText(path, text)) {
-        error = path + ": clip file not found under " + Assets::root() + " (check the name)";
-        return nullptr;
-    }
-    std::shared_ptr<const AnimationClip> clip = parse(text, path, error);
-    if (clip) cache[full] = clip;
-    return clip;
+    return loadCachedAsset<AnimationClip>(path, "clip", error);
 }
 
 glm::vec3 AnimationClip::sample(const std::vector<VectorKey>& keys, float time) {

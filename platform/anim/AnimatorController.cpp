@@ -1,4 +1,5 @@
 #include "platform/anim/AnimatorController.h"
+#include "platform/scene/AssetCache.h"
 #include "platform/scene/DataJson.h"
 
 #include <cmath>
@@ -358,17 +359,7 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::load(const std::string& path, std::string& error) {
-    static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
-    const std::string full = Assets::resolve(path);
-    if (auto it = cache.find(full); !full.empty() && it != cache.end()) return it->second;
-    std::string text;
-    if (!Assets::readText(path, text)) {
-        error = path + ": controller file not found under " + Assets::root() + " (check the name)";
-        return nullptr;
-    }
-    std::shared_ptr<const AnimatorController> c = parse(text, path, error);
-    if (c) cache[full] = c;
-    return c;
+    return loadCachedAsset<AnimatorController>(path, "controller", error);
 }
 
 }  // namespace plat
