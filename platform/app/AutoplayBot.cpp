@@ -20,9 +20,27 @@ namespace {
 
 // --- reading the game by its names ---------------------------------------------------------
 
-Component* componentNamed(const SceneObject& o, std::string_view type) {
-    const TypeInfo* t = TypeRegistry::find(type);
-    return t ? o.componentOfType(*t) : nullptr;
+// The game's classes the bot looks for, found in the registry once (they register before
+// main runs).
+struct GameTypes {
+    const TypeInfo* uiManager = TypeRegistry::find("UIManager");
+    const TypeInfo* gameManager = TypeRegistry::find("GameManager");
+    const TypeInfo* hero = TypeRegistry::find("JoyStickDemoCharacterController");
+    const TypeInfo* stats = TypeRegistry::find("CharacterState");
+    const TypeInfo* guide = TypeRegistry::find("ArrowGuide");
+    const TypeInfo* exit = TypeRegistry::find("Transpoint");
+    const TypeInfo* lastExit = TypeRegistry::find("TranspointOne");
+    const TypeInfo* camera = TypeRegistry::find("Camera");
+    const TypeInfo* pad = TypeRegistry::find("jump");
+
+    static const GameTypes& get() {
+        static const GameTypes types;
+        return types;
+    }
+};
+
+Component* componentOf(const SceneObject& o, const TypeInfo* type) {
+    return type ? o.componentOfType(*type) : nullptr;
 }
 
 Value fieldOf(const Component* c, std::string_view name) {
@@ -68,12 +86,27 @@ void eachLiveObject(World& world, F&& visit) {
     for (SceneObject* r : world.roots()) eachObject(*r, visit);
 }
 
-Component* firstComponentNamed(World& world, std::string_view type) {
-    Component* found = nullptr;
+// The first of each thing the bot steers by, found in one walk over the live objects.
+struct Sighting {
+    Component *ui = nullptr, *game = nullptr, *camera = nullptr, *guide = nullptr;
+    Component *exit = nullptr, *lastExit = nullptr;
+};
+
+Sighting look(World& world) {
+    const GameTypes& t = GameTypes::get();
+    Sighting s;
+    auto first = [](Component*& slot, const SceneObject& o, const TypeInfo* type) {
+        if (!slot) slot = componentOf(o, type);
+    };
     eachLiveObject(world, [&](SceneObject& o) {
-        if (!found) found = componentNamed(o, type);
+        first(s.ui, o, t.uiManager);
+        first(s.game, o, t.gameManager);
+        first(s.camera, o, t.camera);
+        first(s.guide, o, t.guide);
+        first(s.exit, o, t.exit);
+        first(s.lastExit, o, t.lastExit);
     });
-    return found;
+    return s;
 }
 
 glm::vec3 flat(glm::vec3 v) { return {v.x, 0, v.z}; }
@@ -131,7 +164,7 @@ bool AutoplayBot::choosePad(glm::vec3 me, glm::vec3 goal) {
     padFrom_ = nullptr;
     padTo_ = nullptr;
     eachLiveObject(world_, [&](SceneObject& o) {
-        Component* pad = componentNamed(o, "jump");
+        Component* pad = componentOf(o, GameTypes::get().pad);
         if (!pad) return;
         SceneObject* other = objectOf(fieldOf(pad, "target"));
         if (!other) return;
@@ -146,12 +179,7 @@ bool AutoplayBot::choosePad(glm::vec3 me, glm::vec3 goal) {
     return padFrom_ && padTo_;
 }
 
-float AutoplayBot::cameraYawDegrees() const {
-    Component* cam = firstComponentNamed(world_, "Camera");
-    return cam ? cam->sceneObject().transform().localEulerAngles().y : 0.f;
-}
-
-void AutoplayBot::steer(glm::vec3 from, glm::vec3 to) {
+void AutoplayBot::steer(glm::vec3 from, glm::vec3 to, float cameraYawDegrees) {
     glm::vec3 d = flat(to - from);
     if (wanderFrames_ > 0) {
         --wanderFrames_;
@@ -163,7 +191,7 @@ void AutoplayBot::steer(glm::vec3 from, glm::vec3 to) {
     }
     // The hero turns the stick by the camera's yaw; undo it so "up" on the screen goes where
     // the camera looks.
-    const float yaw = glm::radians(-cameraYawDegrees());
+    const float yaw = glm::radians(-cameraYawDegrees);
     const glm::vec3 n = glm::normalize(d);
     const glm::vec2 stick{n.x * std::cos(yaw) + n.z * std::sin(yaw),
                           -n.x * std::sin(yaw) + n.z * std::cos(yaw)};
@@ -222,7 +250,8 @@ bool AutoplayBot::step() {
 
     // Level-up choice: play stopped, three cards on a panel; the first becomes pressable
     // once it has faded in.
-    Component* ui = firstComponentNamed(world_, "UIManager");
+    const Sighting seen = look(world_);
+    Component* ui = seen.ui;
     if (ui && world_.clock().timeScale == 0) {
         if (SceneObject* card = objectOf(fieldOf(ui, "bt1")))
             if (pressButton(card->component<Button>())) ++counts_.cards;
@@ -230,9 +259,9 @@ bool AutoplayBot::step() {
     }
 
     Component* hero = nullptr;
-    if (Component* game = firstComponentNamed(world_, "GameManager"))
-        if (SceneObject* p = objectOf(fieldOf(game, "Player")))
-            hero = componentNamed(*p, "JoyStickDemoCharacterController");
+    if (seen.game)
+        if (SceneObject* p = objectOf(fieldOf(seen.game, "Player")))
+            hero = componentOf(*p, GameTypes::get().hero);
     if (!hero) {  // a menu: take its first button
         release();
         if (pressFirstMenuButton()) ++counts_.menuPresses;
@@ -256,7 +285,7 @@ bool AutoplayBot::step() {
     float best = 1e9f;
     if (SceneObject* enemies = world_.findByName("Enemy")) {
         eachObject(*enemies, [&](SceneObject& o) {
-            Component* stats = componentNamed(o, "CharacterState");
+            Component* stats = componentOf(o, GameTypes::get().stats);
             if (!stats || floatOf(stats, "Hp", 1) <= 0) return;
             const float d = glm::length(flat(o.transform().position() - me));
             if (d < best) best = d, nearest = &o;
@@ -268,16 +297,15 @@ bool AutoplayBot::step() {
     }
     glm::vec3 goal = me;
     SceneObject* guideTarget = nullptr;
-    if (Component* guide = firstComponentNamed(world_, "ArrowGuide"); guide && boolOf(guide, "_isOpen"))
-        guideTarget = objectOf(fieldOf(guide, "Target"));
+    if (seen.guide && boolOf(seen.guide, "_isOpen")) guideTarget = objectOf(fieldOf(seen.guide, "Target"));
     if (guideTarget) {
         goal = guideTarget->transform().position();
     } else if (nearest) {
         goal = nearest->transform().position();
-    } else if (Component* exit = firstComponentNamed(world_, "Transpoint")) {
-        goal = exit->sceneObject().transform().position();
-    } else if (Component* last = firstComponentNamed(world_, "TranspointOne")) {
-        goal = last->sceneObject().transform().position();
+    } else if (seen.exit) {
+        goal = seen.exit->sceneObject().transform().position();
+    } else if (seen.lastExit) {
+        goal = seen.lastExit->sceneObject().transform().position();
     }
 
     // Walls and gaps: with no progress for a while, take a jump pad whose pair lies nearer
@@ -308,7 +336,7 @@ bool AutoplayBot::step() {
             padFrames_ = 0;
         }
     }
-    steer(me, goal);
+    steer(me, goal, seen.camera ? seen.camera->sceneObject().transform().localEulerAngles().y : 0.f);
     return true;
 }
 

@@ -41,14 +41,13 @@ public:
 private:
     enum class Mode { Idle, Steering, Charging, Tapping };
 
-    void steer(glm::vec3 from, glm::vec3 to);
+    void steer(glm::vec3 from, glm::vec3 to, float cameraYawDegrees);
     void beginAttack();
     void tap(glm::vec2 screen);
     void release();
     bool pressButton(Component* button);  // a tap on its centre when it can be pressed
     bool pressFirstMenuButton();
     bool choosePad(glm::vec3 me, glm::vec3 goal);  // a jump pad towards the goal, if any
-    float cameraYawDegrees() const;
     glm::vec2 anchor() const;
 
     World& world_;
