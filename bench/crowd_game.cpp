@@ -5,6 +5,8 @@
 // iteration is one whole frame of 1/60 s. Targets: 500 ninjas <= 3 ms; 2000 <= 4.5 x that.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -35,24 +37,6 @@ constexpr int kArchers = 20;
 constexpr float kArcherRing = 8;     // inside the archers' range of 10, units
 constexpr float kClearAroundHero = 3;  // no ninja starts closer than this, units
 constexpr float kHalfArena = 19;     // the Sandbox floor is 40 x 40
-
-void freshStart() {
-    static const std::string dir =
-        (std::filesystem::temp_directory_path() / ("bladebloom-bench-crowd-" + std::to_string(getpid()))).string();
-    std::filesystem::remove_all(dir);
-    plat::Application::setDataPath(dir);
-    plat::Prefs::open(dir);
-    plat::Prefs::deleteAll();
-    plat::Log::setConsoleLevel(plat::LogLevel::Error);
-    plat::Random::seed(1);
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    const size_t k = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
-    return v[k];
-}
 
 // Grid points over the floor, evenly spaced so that n of them lie outside the hero's clearing.
 std::vector<glm::vec3> ninjaPlaces(int n) {
@@ -132,7 +116,7 @@ struct Fight {
 };
 
 void runFight(benchmark::State& state, bool enemyPairs) {
-    freshStart();
+    bench::freshStart("crowd");
     const int n = static_cast<int>(state.range(0));
     Fight fight;
     std::string error;
@@ -150,8 +134,8 @@ void runFight(benchmark::State& state, bool enemyPairs) {
         fight.world.frame(kDt);
         frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
-    state.counters["median_ms"] = percentile(frameMs, 0.5);
-    state.counters["p99_ms"] = percentile(frameMs, 0.99);
+    state.counters["median_ms"] = bench::percentile(frameMs, 0.5);
+    state.counters["p99_ms"] = bench::percentile(frameMs, 0.99);
     state.counters["moving_at_start"] = movingAtStart;
     state.counters["moving_at_end"] = fight.moving();
     state.counters["ninjas_left"] = fight.alive();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BenchSupport.h"
 #include "levels/Transpoint.h"
 #include "platform/app/AutoplayBot.h"
 #include "platform/core/World.h"
@@ -33,31 +34,13 @@ const char* const kLevels[] = {"Level1", "Level2", "Level3", "Level4",
                                "Level5", "Level6", "Level7", "Level8"};
 
 // A fresh data folder and a quiet log for every run, as a first start would have.
-void freshStart() {
-    static const std::string dir =
-        (std::filesystem::temp_directory_path() / ("bladebloom-bench-levels-" + std::to_string(getpid()))).string();
-    std::filesystem::remove_all(dir);
-    plat::Application::setDataPath(dir);
-    plat::Prefs::open(dir);
-    plat::Prefs::deleteAll();
-    plat::Log::setConsoleLevel(plat::LogLevel::Error);
-    plat::Random::seed(1);
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    const size_t k = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
-    return v[k];
-}
-
 void LevelFrame(benchmark::State& state) {
     const char* name = kLevels[state.range(0)];
     std::vector<double> frameMs;
     frameMs.reserve(kFrames);
     for (auto _ : state) {
         state.PauseTiming();
-        freshStart();
+        bench::freshStart("levels");
         plat::World world;
         std::string error;
         if (!world.scenes().loadNow(name, &error)) {
@@ -78,15 +61,15 @@ void LevelFrame(benchmark::State& state) {
         state.counters["attacks"] = static_cast<double>(bot.counts().attacks);
         state.ResumeTiming();
     }
-    state.counters["median_ms"] = percentile(frameMs, 0.5);
-    state.counters["p99_ms"] = percentile(frameMs, 0.99);
+    state.counters["median_ms"] = bench::percentile(frameMs, 0.5);
+    state.counters["p99_ms"] = bench::percentile(frameMs, 0.99);
     state.SetLabel(name);
 }
 BENCHMARK(LevelFrame)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void LevelLoad(benchmark::State& state) {
     const char* name = kLevels[state.range(0)];
-    freshStart();
+    bench::freshStart("levels");
     plat::World world;
     for (auto _ : state) {
         std::string error;
@@ -114,7 +97,7 @@ bool exitReached(const plat::World& world) {
 // The others are counted apart as "event" frames.
 constexpr int kSpawnFrames = 2;
 void Level1Allocations(benchmark::State& state) {
-    freshStart();
+    bench::freshStart("levels");
     plat::World world;
     std::string error;
     if (!world.scenes().loadNow("Level1", &error)) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "BenchSupport.h"
 #include "platform/app/GlWindow.h"
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
@@ -144,23 +145,12 @@ void buildLevel(plat::World& w, int layers) {
 }
 
 void LevelFrame(benchmark::State& state) {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    plat::GlWindow::Config config;
-    config.width = kWidth;
-    config.height = kHeight;
-    config.visible = false;
-    config.vsync = false;
-    std::string error;
-    auto window = plat::GlWindow::create(config, &error);
-    if (!window) {
-        state.SkipWithError(("no GL context: " + error).c_str());
+    bench::OffscreenGl gl;
+    if (!gl.open(kWidth, kHeight)) {
+        state.SkipWithError(gl.error.c_str());
         return;
     }
-    plat::Renderer renderer;
-    if (!renderer.init()) {
-        state.SkipWithError("the renderer does not start");
-        return;
-    }
+    plat::Renderer& renderer = gl.renderer;
     {
         plat::World world;
         world.input().setScreenSize(kWidth, kHeight);
@@ -190,18 +180,12 @@ BENCHMARK(LevelFrame)->Arg(kAll)->Arg(0)->Arg(kShadows)->Arg(kParticles)->Arg(kU
 // A shipped level as the game loads it (hero, enemies, HUD, health bars), after two seconds
 // of play so that every effect and bar is up.
 void ShippedLevel(benchmark::State& state) {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    plat::GlWindow::Config config;
-    config.width = kWidth;
-    config.height = kHeight;
-    config.visible = false;
-    config.vsync = false;
-    auto window = plat::GlWindow::create(config);
-    plat::Renderer renderer;
-    if (!window || !renderer.init()) {
-        state.SkipWithError("no GL context");
+    bench::OffscreenGl gl;
+    if (!gl.open(kWidth, kHeight)) {
+        state.SkipWithError(gl.error.c_str());
         return;
     }
+    plat::Renderer& renderer = gl.renderer;
     const std::string scene = "Level" + std::to_string(state.range(0));
     plat::World world;
     world.input().setScreenSize(kWidth, kHeight);

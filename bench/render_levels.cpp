@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "BenchSupport.h"
 #include "platform/app/AutoplayBot.h"
 #include "platform/app/GlWindow.h"
 #include "platform/core/World.h"
@@ -30,37 +31,16 @@ constexpr float kDt = 1.f / 60;
 const char* const kLevels[] = {"Level1", "Level2", "Level3", "Level4",
                                "Level5", "Level6", "Level7", "Level8"};
 
-void freshStart() {
-    static const std::string dir =
-        (std::filesystem::temp_directory_path() / ("bladebloom-bench-draw-" + std::to_string(getpid()))).string();
-    std::filesystem::remove_all(dir);
-    plat::Application::setDataPath(dir);
-    plat::Prefs::open(dir);
-    plat::Prefs::deleteAll();
-    plat::Log::setConsoleLevel(plat::LogLevel::Error);
-    plat::Random::seed(1);
-}
-
 void DrawLevel(benchmark::State& state) {
     const char* name = kLevels[state.range(0)];
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    plat::GlWindow::Config config;
-    config.width = kWidth;
-    config.height = kHeight;
-    config.visible = false;
-    config.vsync = false;
+    bench::OffscreenGl gl;
+    if (!gl.open(kWidth, kHeight)) {
+        state.SkipWithError(gl.error.c_str());
+        return;
+    }
+    plat::Renderer& renderer = gl.renderer;
     std::string error;
-    auto window = plat::GlWindow::create(config, &error);
-    if (!window) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
-    plat::Renderer renderer;
-    if (!renderer.init()) {
-        state.SkipWithError("the renderer does not start");
-        return;
-    }
-    freshStart();
+    bench::freshStart("draw");
     plat::World world;
     world.input().setScreenSize(kWidth, kHeight);
     if (!world.scenes().loadNow(name, &error)) {
