@@ -8,9 +8,9 @@ void CameraController::onFirstFrame() { transform().setLocalEulerAngles(rotate);
 
 void CameraController::onFrame() {
     // Until the scene's player registers (or after it is gone) the camera stays where it is.
-    GameManager* game = GameManager::Instance();
-    if (!game || !game->Player) return;
-    transform().setPosition(game->Player->transform().position() + dis);
+    JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer();
+    if (!player) return;
+    transform().setPosition(player->transform().position() + dis);
 }
 
 void CameraController::reflect(plat::Reflector<CameraController>& r) {

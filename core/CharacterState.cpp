@@ -61,9 +61,7 @@ void CharacterState::setExp(float v) {
 
 void CharacterState::LevelUp() {
     callLater("LVUP", kLvupDelaySeconds);
-    if (GameManager* game = GameManager::Instance()) {
-        if (JoyStickDemoCharacterController* player = game->Player.get()) player->LevelUp();
-    }
+    if (JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer()) player->LevelUp();
     if (characterStateSo) characterStateSo->level += 1;
 }
 

@@ -16,6 +16,11 @@
 
 void GameManager::RisPlayer(JoyStickDemoCharacterController* go) { Player = go; }
 
+JoyStickDemoCharacterController* GameManager::RegisteredPlayer() {
+    const GameManager* game = Instance();
+    return game ? game->Player.get() : nullptr;
+}
+
 int GameManager::GetCurStageLevel() { return plat::Prefs::getInt(kStageKey, 1); }
 
 void GameManager::UpStageLevel() { plat::Prefs::setInt(kStageKey, GetCurStageLevel() + 1); }

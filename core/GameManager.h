@@ -17,6 +17,9 @@ public:
     bool JumpBool = true;  // no jump-pad jump in progress
 
     void RisPlayer(JoyStickDemoCharacterController* go);
+    // The registered player of the manager's instance, or null (no manager, no player yet,
+    // or the player gone): for code that may run in a scene without them.
+    static JoyStickDemoCharacterController* RegisteredPlayer();
     static int GetCurStageLevel();
     static void UpStageLevel();
 

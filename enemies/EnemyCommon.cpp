@@ -18,14 +18,12 @@
 #include "ui/UIManager.h"
 
 JoyStickDemoCharacterController& EnemyCommon::Player() {
-    assert(HasPlayer() && "callers check HasPlayer() first");
-    return *GameManager::Instance()->Player;
+    JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer();
+    assert(player && "callers check HasPlayer() first");
+    return *player;
 }
 
-bool EnemyCommon::HasPlayer() {
-    const GameManager* game = GameManager::Instance();
-    return game && game->Player;
-}
+bool EnemyCommon::HasPlayer() { return GameManager::RegisteredPlayer() != nullptr; }
 
 void EnemyCommon::Pulse() {
     // Vibration is on from the HUD's first frame until its toggle turns it off.

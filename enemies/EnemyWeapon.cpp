@@ -14,7 +14,7 @@ void EnemyWeapon::onTriggerEnter(plat::Collider& other) {
 
 void EnemyWeapon::Touch(plat::SceneObject& other, const glm::vec3& otherPosition) {
     if (!EnemyCommon::HasPlayer()) return;
-    Player = GameManager::Instance()->Player;
+    Player = GameManager::RegisteredPlayer();
     if (other.layer != plat::Layers::fromName("Player")) return;
     if (Player->isDie) return;
     Player->state->DoDamage(cs->Attack());

@@ -24,8 +24,7 @@ void LevelManager::onFrame() {
 }
 
 void LevelManager::RestProperty() {
-    GameManager* game = GameManager::Instance();
-    JoyStickDemoCharacterController* player = game ? game->Player.get() : nullptr;
+    JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer();
     if (player && player->state) player->state->RestStatus();
     if (SaveManager* save = SaveManager::Instance()) save->SaveData();
 }

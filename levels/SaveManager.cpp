@@ -33,8 +33,7 @@ void SaveManager::Load(CharacterState_SO& data, const std::string& key) {
 }
 
 CharacterState_SO* SaveManager::PlayerRecord() {
-    GameManager* game = GameManager::Instance();
-    JoyStickDemoCharacterController* player = game ? game->Player.get() : nullptr;
+    JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer();
     CharacterState* state = player ? player->state.get() : nullptr;
     return state ? state->characterStateSo.get() : nullptr;
 }

@@ -22,7 +22,7 @@ glm::vec3 Arrow::GetParabolaNextPosition(const glm::vec3& position, const glm::v
 }
 
 void Arrow::onFirstFrame() {
-    Player = GameManager::Instance() ? GameManager::Instance()->Player : nullptr;
+    Player = GameManager::RegisteredPlayer();
     if (!Player) {  // nothing to fly at: a scene without a hero
         destroy(&sceneObject());
         return;
@@ -52,7 +52,7 @@ void Arrow::onFrame() {
 void Arrow::Bom() { destroy(&sceneObject()); }
 
 void Arrow::onTriggerEnter(plat::Collider& other) {
-    Player = GameManager::Instance() ? GameManager::Instance()->Player : nullptr;
+    Player = GameManager::RegisteredPlayer();
     if (!Player) return;
     if (!attack) return;
     if (other.sceneObject().layer != plat::Layers::fromName("Player")) return;

@@ -21,7 +21,7 @@ void FireGround::onFrame() {
 void FireGround::DES() { destroy(&sceneObject()); }
 
 void FireGround::Enter(plat::SceneObject& other) {
-    Player = GameManager::Instance() ? GameManager::Instance()->Player : nullptr;
+    Player = GameManager::RegisteredPlayer();
     if (!Player) return;
     if (other.layer == plat::Layers::fromName("Player") && fire && Player->state->Hp() > 0)
         Player->fire = true;

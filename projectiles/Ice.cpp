@@ -11,7 +11,7 @@
 
 void Ice::onFirstFrame() {
     time = 0;
-    player = GameManager::Instance() ? GameManager::Instance()->Player : nullptr;
+    player = GameManager::RegisteredPlayer();
 }
 
 void Ice::onFrame() {

@@ -20,7 +20,7 @@ glm::vec3 MagicBall::GetParabolaNextPosition(const glm::vec3& position,
 }
 
 void MagicBall::onFirstFrame() {
-    Player = GameManager::Instance() ? GameManager::Instance()->Player : nullptr;
+    Player = GameManager::RegisteredPlayer();
     if (!Player) {  // nothing to fly at: a scene without a hero
         destroy(&sceneObject());
         return;
@@ -47,7 +47,7 @@ void MagicBall::onFrame() {
 }
 
 void MagicBall::onTriggerEnter(plat::Collider& other) {
-    Player = GameManager::Instance() ? GameManager::Instance()->Player : nullptr;
+    Player = GameManager::RegisteredPlayer();
     if (!Player) return;
     if (!attack) return;
     if (other.sceneObject().layer != plat::Layers::fromName("Player")) return;

@@ -10,7 +10,7 @@
 
 void Thunder::onFirstFrame() {
     ps->setActive(false);
-    Player = GameManager::Instance() ? GameManager::Instance()->Player : nullptr;
+    Player = GameManager::RegisteredPlayer();
 }
 
 void Thunder::onFrame() {

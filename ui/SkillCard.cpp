@@ -9,8 +9,7 @@
 #include "ui/UIManager.h"
 
 JoyStickDemoCharacterController* SkillCard::Player(const char* forWhat) {
-    GameManager* game = GameManager::Instance();
-    JoyStickDemoCharacterController* player = game ? game->Player.get() : nullptr;
+    JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer();
     if (!player || !player->state) {
         plat::Log::warn(std::string("UI: no registered player with its stats for ") + forWhat +
                         "; the scene needs the player (with a CharacterState) and the GameManager");

@@ -156,8 +156,7 @@ void UIManager::onFrame() {
 
     if (lv) lv->text = "Stage " + std::to_string(GameManager::GetCurStageLevel());
 
-    GameManager* game = GameManager::Instance();
-    JoyStickDemoCharacterController* player = game ? game->Player.get() : nullptr;
+    JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer();
     if (CharacterState* state = player ? player->state.get() : nullptr) {
         if (hpImage) hpImage->fillAmount = state->Hp() / state->MaxHp();
         if (userView) {
