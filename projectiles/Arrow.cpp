@@ -43,10 +43,7 @@ void Arrow::onFrame() {
         return;
     }
     if (_isHit) return;
-    position = GetParabolaNextPosition(position, velocity, gravity, dt);
-    transform().setPosition(position);
-    transform().lookAt(GetParabolaNextPosition(dest, velocity, gravity, dt));
-    velocity.y += gravity * dt;
+    Parabola::Fly(transform(), position, velocity, dest, gravity, dt);
 }
 
 void Arrow::Bom() { destroy(&sceneObject()); }

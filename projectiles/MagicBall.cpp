@@ -40,10 +40,7 @@ void MagicBall::onFrame() {
         destroy(&sceneObject());
         return;
     }
-    position = GetParabolaNextPosition(position, velocity, gravity, dt);
-    transform().setPosition(position);
-    transform().lookAt(GetParabolaNextPosition(dest, velocity, gravity, dt));
-    velocity.y += gravity * dt;
+    Parabola::Fly(transform(), position, velocity, dest, gravity, dt);
 }
 
 void MagicBall::onTriggerEnter(plat::Collider& other) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "platform/core/Transform.h"
+
 glm::vec3 Parabola::InitVelocity(const glm::vec3& from, const glm::vec3& to, float gravity,
                                  float heightOff, float rangeOff) {
     const glm::vec3 d{to.x - from.x, 0, to.z - from.z};
@@ -21,4 +23,12 @@ glm::vec3 Parabola::InitVelocity(const glm::vec3& from, const glm::vec3& to, flo
 glm::vec3 Parabola::NextPosition(const glm::vec3& position, const glm::vec3& velocity,
                                  float gravity, float time) {
     return position + glm::vec3(velocity.x, velocity.y + gravity * time, velocity.z) * time;
+}
+
+void Parabola::Fly(plat::Transform& body, glm::vec3& position, glm::vec3& velocity, const glm::vec3& dest,
+                   float gravity, float dt) {
+    position = NextPosition(position, velocity, gravity, dt);
+    body.setPosition(position);
+    body.lookAt(NextPosition(dest, velocity, gravity, dt));
+    velocity.y += gravity * dt;
 }

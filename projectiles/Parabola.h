@@ -1,6 +1,10 @@
 #pragma once
 #include <glm/vec3.hpp>
 
+namespace plat {
+class Transform;
+}
+
 // Ballistic maths for the lobbed projectiles: a launch velocity over an apex to a target
 // point, and one explicit step along the resulting curve. World units, seconds, gravity in
 // units per second squared (negative downwards).
@@ -17,4 +21,9 @@ public:
     // position + (v.x, v.y + gravity·time, v.z)·time.
     static glm::vec3 NextPosition(const glm::vec3& position, const glm::vec3& velocity,
                                   float gravity, float time);
+    // One frame of flight: the body steps along the curve to the new `position`, faces the
+    // way it is heading (the curve's step from `dest`), and `velocity` takes the frame's
+    // gravity.
+    static void Fly(plat::Transform& body, glm::vec3& position, glm::vec3& velocity,
+                    const glm::vec3& dest, float gravity, float dt);
 };
