@@ -2,7 +2,7 @@
 
 #include "platform/anim/Animator.h"
 
-void BoolOperator1::onStateUpdate(plat::Animator& animator, const plat::AnimatorStateInfo&) {
+void BoolOperator1::onStateFrame(plat::Animator& animator, const plat::AnimatorStateView&) {
     animator.setBool(boolName, status);
     animator.resetTrigger("combo");
     animator.resetTrigger("roll");

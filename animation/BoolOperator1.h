@@ -10,6 +10,6 @@ public:
     std::string boolName;
     bool status = false;
 
-    void onStateUpdate(plat::Animator& animator, const plat::AnimatorStateInfo& state) override;
+    void onStateFrame(plat::Animator& animator, const plat::AnimatorStateView& state) override;
     static void reflect(plat::Reflector<BoolOperator1>& r);
 };

@@ -2,11 +2,11 @@
 
 #include "platform/anim/Animator.h"
 
-void BoolOperator2::onStateEnter(plat::Animator& animator, const plat::AnimatorStateInfo&) {
+void BoolOperator2::onEnterState(plat::Animator& animator, const plat::AnimatorStateView&) {
     animator.setBool(boolName, !status);
 }
 
-void BoolOperator2::onStateUpdate(plat::Animator& animator, const plat::AnimatorStateInfo&) {
+void BoolOperator2::onStateFrame(plat::Animator& animator, const plat::AnimatorStateView&) {
     animator.setBool(boolName, !status);
 }
 

@@ -10,7 +10,7 @@ public:
     std::string boolName;
     bool status = false;
 
-    void onStateEnter(plat::Animator& animator, const plat::AnimatorStateInfo& state) override;
-    void onStateUpdate(plat::Animator& animator, const plat::AnimatorStateInfo& state) override;
+    void onEnterState(plat::Animator& animator, const plat::AnimatorStateView& state) override;
+    void onStateFrame(plat::Animator& animator, const plat::AnimatorStateView& state) override;
     static void reflect(plat::Reflector<BoolOperator2>& r);
 };

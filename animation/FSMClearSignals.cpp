@@ -2,11 +2,11 @@
 
 #include "platform/anim/Animator.h"
 
-void FSMClearSignals::onStateEnter(plat::Animator& animator, const plat::AnimatorStateInfo&) {
+void FSMClearSignals::onEnterState(plat::Animator& animator, const plat::AnimatorStateView&) {
     for (const std::string& trigger : clearAtEnter) animator.resetTrigger(trigger);
 }
 
-void FSMClearSignals::onStateExit(plat::Animator& animator, const plat::AnimatorStateInfo&) {
+void FSMClearSignals::onLeaveState(plat::Animator& animator, const plat::AnimatorStateView&) {
     for (const std::string& trigger : cleatAtExit) animator.resetTrigger(trigger);
 }
 

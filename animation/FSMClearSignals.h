@@ -12,7 +12,7 @@ public:
     std::vector<std::string> clearAtEnter;
     std::vector<std::string> cleatAtExit;
 
-    void onStateEnter(plat::Animator& animator, const plat::AnimatorStateInfo& state) override;
-    void onStateExit(plat::Animator& animator, const plat::AnimatorStateInfo& state) override;
+    void onEnterState(plat::Animator& animator, const plat::AnimatorStateView& state) override;
+    void onLeaveState(plat::Animator& animator, const plat::AnimatorStateView& state) override;
     static void reflect(plat::Reflector<FSMClearSignals>& r);
 };

@@ -3,12 +3,12 @@
 #include "platform/anim/Animator.h"
 #include "platform/time/Time.h"
 
-void ResetTimer::onStateUpdate(plat::Animator& animator, const plat::AnimatorStateInfo&) {
+void ResetTimer::onStateFrame(plat::Animator& animator, const plat::AnimatorStateView&) {
     time += plat::Time::frameTime();
     animator.setFloat(timerName, time);
 }
 
-void ResetTimer::onStateExit(plat::Animator& animator, const plat::AnimatorStateInfo&) {
+void ResetTimer::onLeaveState(plat::Animator& animator, const plat::AnimatorStateView&) {
     time = 0;
     animator.setFloat(timerName, 0);
 }

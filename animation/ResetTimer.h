@@ -9,8 +9,8 @@ class ResetTimer : public plat::StateBehaviour {
 public:
     std::string timerName;
 
-    void onStateUpdate(plat::Animator& animator, const plat::AnimatorStateInfo& state) override;
-    void onStateExit(plat::Animator& animator, const plat::AnimatorStateInfo& state) override;
+    void onStateFrame(plat::Animator& animator, const plat::AnimatorStateView& state) override;
+    void onLeaveState(plat::Animator& animator, const plat::AnimatorStateView& state) override;
     static void reflect(plat::Reflector<ResetTimer>& r);
 
 private:

@@ -27,8 +27,8 @@ namespace {
 class Hearing : public plat::Behaviour {
 public:
     int contacts = 0;
-    void onTriggerEnter(plat::Collider&) override { ++contacts; }
-    void onTriggerStay(plat::Collider&) override { ++contacts; }
+    void onContactBegin(plat::Collider&) override { ++contacts; }
+    void onContactStay(plat::Collider&) override { ++contacts; }
     static void reflect(plat::Reflector<Hearing>& r) { r.field("contacts", &Hearing::contacts); }
 };
 

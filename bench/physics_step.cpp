@@ -35,8 +35,8 @@ public:
         float d = glm::length(to);
         rb->setVelocity(d > 0.5f ? to * (3.5f / d) : glm::vec3(0));
     }
-    void onTriggerEnter(plat::Collider&) override { ++contacts; }
-    void onTriggerStay(plat::Collider&) override { ++contacts; }
+    void onContactBegin(plat::Collider&) override { ++contacts; }
+    void onContactStay(plat::Collider&) override { ++contacts; }
     static void reflect(plat::Reflector<Chaser>& r) { r.field("contacts", &Chaser::contacts); }
 };
 

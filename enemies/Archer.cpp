@@ -20,7 +20,7 @@ void Archer::onFrame() {
     const float dt = plat::Time::frameTime();
     EnemyCommon::TurnToCamera(*hpBarTransform);
     EnemyCommon::FillHealthBar(*this);
-    if (!arrowTran->sceneObject().activeSelf()) {
+    if (!arrowTran->sceneObject().activeLocally()) {
         waitCD += dt;
         if (waitCD >= waitAttackTime * 0.5f) {
             arrowTran->sceneObject().setActive(true);
@@ -62,7 +62,7 @@ void Archer::Die() {
     EnemyCommon::LifeSteal();
 }
 
-void Archer::onTriggerEnter(plat::Collider& other) { Hit(other.sceneObject()); }
+void Archer::onContactBegin(plat::Collider& other) { Hit(other.sceneObject()); }
 
 void Archer::Hit(plat::SceneObject& other) {
     if (!EnemyCommon::HasPlayer()) return;

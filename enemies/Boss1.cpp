@@ -72,7 +72,7 @@ void Boss1::Die() {
     EnemyCommon::LifeSteal();
 }
 
-void Boss1::onTriggerEnter(plat::Collider& other) { Hit(other.sceneObject()); }
+void Boss1::onContactBegin(plat::Collider& other) { Hit(other.sceneObject()); }
 
 void Boss1::Hit(plat::SceneObject& other) {
     if (!EnemyCommon::HasPlayer()) return;

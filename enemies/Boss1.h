@@ -54,7 +54,7 @@ public:
 
     void onCreate() override;
     void onFrame() override;
-    void onTriggerEnter(plat::Collider& other) override;
+    void onContactBegin(plat::Collider& other) override;
     static void reflect(plat::Reflector<Boss1>& r);
 
 private:

@@ -80,7 +80,7 @@ void Boss2::Die() {
     EnemyCommon::LifeSteal();
 }
 
-void Boss2::onTriggerEnter(plat::Collider& other) { Hit(other.sceneObject()); }
+void Boss2::onContactBegin(plat::Collider& other) { Hit(other.sceneObject()); }
 
 void Boss2::Hit(plat::SceneObject& other) {
     if (!EnemyCommon::HasPlayer()) return;

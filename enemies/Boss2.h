@@ -49,7 +49,7 @@ public:
 
     void onCreate() override;
     void onFrame() override;
-    void onTriggerEnter(plat::Collider& other) override;
+    void onContactBegin(plat::Collider& other) override;
     static void reflect(plat::Reflector<Boss2>& r);
 
 private:

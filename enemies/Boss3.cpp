@@ -109,7 +109,7 @@ void Boss3::iceAttack() {
     }
 }
 
-void Boss3::onTriggerEnter(plat::Collider& other) { Hit(other.sceneObject()); }
+void Boss3::onContactBegin(plat::Collider& other) { Hit(other.sceneObject()); }
 
 void Boss3::Hit(plat::SceneObject& other) {
     if (!EnemyCommon::HasPlayer()) return;

@@ -8,7 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "player/JoyStickDemoCharacterController.h"
 
-void EnemyWeapon::onTriggerEnter(plat::Collider& other) {
+void EnemyWeapon::onContactBegin(plat::Collider& other) {
     Touch(other.sceneObject(), other.transform().position());
 }
 

@@ -18,7 +18,7 @@ public:
     // A contact that began with `other`, whose transform stands at `otherPosition`.
     void Touch(plat::SceneObject& other, const glm::vec3& otherPosition);
 
-    void onTriggerEnter(plat::Collider& other) override;
+    void onContactBegin(plat::Collider& other) override;
     static void reflect(plat::Reflector<EnemyWeapon>& r);
 
 private:

@@ -66,7 +66,7 @@ void Ninja::Die() {
     EnemyCommon::LifeSteal();
 }
 
-void Ninja::onTriggerEnter(plat::Collider& other) {
+void Ninja::onContactBegin(plat::Collider& other) {
     Hit(other.sceneObject(), EnemyCommon::ClosestPointOnBounds(other, transform().position()));
 }
 

@@ -57,7 +57,7 @@ public:
 
     void onCreate() override;
     void onFrame() override;
-    void onTriggerEnter(plat::Collider& other) override;
+    void onContactBegin(plat::Collider& other) override;
     static void reflect(plat::Reflector<Ninja>& r);
 
 private:

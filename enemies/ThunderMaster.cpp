@@ -53,7 +53,7 @@ void ThunderMaster::Die() {
     EnemyCommon::LifeSteal();
 }
 
-void ThunderMaster::onTriggerEnter(plat::Collider& other) { Hit(other.sceneObject()); }
+void ThunderMaster::onContactBegin(plat::Collider& other) { Hit(other.sceneObject()); }
 
 void ThunderMaster::Hit(plat::SceneObject& other) {
     if (!EnemyCommon::HasPlayer()) return;

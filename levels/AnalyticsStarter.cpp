@@ -3,11 +3,12 @@
 #include "platform/core/Api.h"
 #include "platform/core/Reflector.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/Application.h"
 
 void AnalyticsStarter::onCreate() { plat::surviveLoads(&sceneObject()); }
 
 void AnalyticsStarter::onFirstFrame() {
-    if (plat::Analytics::platformName() != kIPhonePlatform) plat::Analytics::initialize();
+    if (plat::Application::platform() != plat::PlatformKind::Ios) plat::Analytics::initialize();
 }
 
 void AnalyticsStarter::ConsentNotDetermined() { plat::Analytics::initialize(); }

@@ -6,8 +6,6 @@
 // callbacks initialises it, whatever the answer (the service sends nothing anywhere).
 class AnalyticsStarter : public plat::Behaviour {
 public:
-    static constexpr const char* kIPhonePlatform = "IPhonePlayer";
-
     void onCreate() override;
     void onFirstFrame() override;
 

@@ -65,7 +65,7 @@ void ArrowGuide::dropDeadEntries() {
 }
 
 void ArrowGuide::showArrow(bool on) {
-    if (arrowTran && arrowTran->sceneObject().activeSelf() != on) arrowTran->sceneObject().setActive(on);
+    if (arrowTran && arrowTran->sceneObject().activeLocally() != on) arrowTran->sceneObject().setActive(on);
 }
 
 void ArrowGuide::onFrame() {

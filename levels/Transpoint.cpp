@@ -3,7 +3,7 @@
 #include "levels/LevelManager.h"
 #include "platform/core/Reflector.h"
 
-void Transpoint::onTriggerEnter(plat::Collider&) {
+void Transpoint::onContactBegin(plat::Collider&) {
     LevelManager* flow = LevelManager::Instance();
     if (!flow || !flow->open || next) return;
     next = true;

@@ -8,6 +8,6 @@ class TranspointOne : public plat::Behaviour {
 public:
     bool next = false;  // fired already
 
-    void onTriggerEnter(plat::Collider& other) override;
+    void onContactBegin(plat::Collider& other) override;
     static void reflect(plat::Reflector<TranspointOne>& r);
 };

@@ -51,7 +51,7 @@ float jump::SignedAngle(glm::vec3 from, glm::vec3 to) {
     return glm::cross(from, to).y < 0 ? -angle : angle;
 }
 
-void jump::onTriggerStay(plat::Collider& other) {
+void jump::onContactStay(plat::Collider& other) {
     if (_isCool) return;
     GameManager* game = GameManager::Instance();
     if (other.sceneObject().layer != plat::Layers::fromName("Player") || !game || !game->JumpBool) return;

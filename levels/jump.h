@@ -18,7 +18,7 @@ public:
 
     void onFirstFrame() override;
     void onFrame() override;
-    void onTriggerStay(plat::Collider& other) override;
+    void onContactStay(plat::Collider& other) override;
     // Starts a cool-down of `duration` seconds with the pad's trigger switched off.
     void SetCool(float duration);
     // Signed angle in degrees (-180 … 180) from `from` to `to` about the world's up, both

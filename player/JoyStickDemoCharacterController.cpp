@@ -21,7 +21,7 @@
 namespace {
 
 void show(const plat::Ref<plat::SceneObject>& o, bool on) {
-    if (o && o->activeSelf() != on) o->setActive(on);
+    if (o && o->activeLocally() != on) o->setActive(on);
 }
 
 // Shows the object and plays its particle effect from the start.
@@ -86,7 +86,7 @@ void JoyStickDemoCharacterController::OnJoyStickInput(glm::vec2 inputDir) {
     const float dt = plat::Time::frameTime();
     // Pushing the stick up moves away from the camera.
     const plat::Camera* cam = plat::Camera::main();
-    const float yaw = cam ? cam->transform().localEulerAngles().y : 0;
+    const float yaw = cam ? cam->transform().localAnglesDeg().y : 0;
     const glm::vec3 d = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) *
                         glm::vec3(inputDir.x, 0, inputDir.y);
     _moveDir = glm::mix(_moveDir, d, std::min(1.f, dt * 5));
@@ -112,7 +112,7 @@ bool JoyStickDemoCharacterController::IsDrag() const { return down && glm::lengt
 
 void JoyStickDemoCharacterController::onPhysicsStep() {
     if (_animator) {
-        const plat::AnimatorStateInfo cur = _animator->currentState();
+        const plat::AnimatorStateView cur = _animator->currentState();
         _isAttacking1 = cur.isName("PlayerAttack");
         _isAttacking2 = cur.isName("PlayerAttack1");
     }

@@ -48,7 +48,7 @@ void Arrow::onFrame() {
 
 void Arrow::Bom() { destroy(&sceneObject()); }
 
-void Arrow::onTriggerEnter(plat::Collider& other) {
+void Arrow::onContactBegin(plat::Collider& other) {
     Player = GameManager::RegisteredPlayer();
     if (!Player) return;
     if (!attack) return;

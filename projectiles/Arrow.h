@@ -35,7 +35,7 @@ public:
 
     void onFirstFrame() override;
     void onFrame() override;
-    void onTriggerEnter(plat::Collider& other) override;
+    void onContactBegin(plat::Collider& other) override;
     static void reflect(plat::Reflector<Arrow>& r);
 
 private:

@@ -27,7 +27,7 @@ void FireGround::Enter(plat::SceneObject& other) {
         Player->fire = true;
 }
 
-void FireGround::onTriggerEnter(plat::Collider& other) { Enter(other.sceneObject()); }
+void FireGround::onContactBegin(plat::Collider& other) { Enter(other.sceneObject()); }
 
 void FireGround::reflect(plat::Reflector<FireGround>& r) {
     r.field("Player", &FireGround::Player)

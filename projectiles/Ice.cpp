@@ -30,7 +30,7 @@ void Ice::StayIn(plat::SceneObject& other) {
     player->_animator->setTrigger(hp > 0 ? "hit" : "die");
 }
 
-void Ice::onTriggerStay(plat::Collider& other) { StayIn(other.sceneObject()); }
+void Ice::onContactStay(plat::Collider& other) { StayIn(other.sceneObject()); }
 
 void Ice::reflect(plat::Reflector<Ice>& r) {
     r.field("isDamage", &Ice::isDamage).field("time", &Ice::time).field("player", &Ice::player);

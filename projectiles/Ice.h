@@ -22,6 +22,6 @@ public:
 
     void onFirstFrame() override;
     void onFrame() override;
-    void onTriggerStay(plat::Collider& other) override;
+    void onContactStay(plat::Collider& other) override;
     static void reflect(plat::Reflector<Ice>& r);
 };

@@ -43,7 +43,7 @@ void MagicBall::onFrame() {
     Parabola::Fly(transform(), position, velocity, dest, gravity, dt);
 }
 
-void MagicBall::onTriggerEnter(plat::Collider& other) {
+void MagicBall::onContactBegin(plat::Collider& other) {
     Player = GameManager::RegisteredPlayer();
     if (!Player) return;
     if (!attack) return;

@@ -28,6 +28,6 @@ public:
 
     void onFirstFrame() override;
     void onFrame() override;
-    void onTriggerEnter(plat::Collider& other) override;
+    void onContactBegin(plat::Collider& other) override;
     static void reflect(plat::Reflector<MagicBall>& r);
 };

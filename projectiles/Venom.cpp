@@ -18,7 +18,7 @@ void Venom::Enter(plat::SceneObject& other) {
         Player->poisoning = true;
 }
 
-void Venom::onTriggerEnter(plat::Collider& other) { Enter(other.sceneObject()); }
+void Venom::onContactBegin(plat::Collider& other) { Enter(other.sceneObject()); }
 
 void Venom::reflect(plat::Reflector<Venom>& r) {
     r.field("Player", &Venom::Player).method("DES", &Venom::DES);

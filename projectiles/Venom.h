@@ -15,6 +15,6 @@ public:
     void Enter(plat::SceneObject& other);
 
     void onFirstFrame() override;
-    void onTriggerEnter(plat::Collider& other) override;
+    void onContactBegin(plat::Collider& other) override;
     static void reflect(plat::Reflector<Venom>& r);
 };

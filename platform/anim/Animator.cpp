@@ -49,7 +49,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> c) {
     for (const AnimatorParameter& p : ctrl_->parameters) params_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
     behaviours_.resize(ctrl_->states.size());
     for (size_t s = 0; s < ctrl_->states.size(); ++s) {
-        for (const BehaviourSpec& spec : ctrl_->states[s].behaviours) {
+        for (const BehaviourDef& spec : ctrl_->states[s].behaviours) {
             std::unique_ptr<StateBehaviour> b = spec.type->create();
             void* self = spec.type->self(b.get());
             for (const auto& [field, value] : spec.fields) field->set(self, value);
@@ -201,15 +201,15 @@ void Animator::crossFade(const std::string& state, float normalizedDuration) {
     if (int s = requestState(state); s >= 0) request_ = {s, true, std::max(0.f, normalizedDuration)};
 }
 
-AnimatorStateInfo Animator::infoOf(const Slot& s) const {
+AnimatorStateView Animator::infoOf(const Slot& s) const {
     if (!ctrl_ || s.state < 0) return {};
     const AnimatorStateDef& d = ctrl_->states[s.state];
     return {d.name, d.tag, static_cast<float>(s.time / d.clipLength), d.length(), d.loop, s.state};
 }
 
-AnimatorStateInfo Animator::currentState() const { return infoOf(cur_); }
+AnimatorStateView Animator::currentState() const { return infoOf(cur_); }
 
-AnimatorStateInfo Animator::nextState() const { return fading_ ? infoOf(next_) : AnimatorStateInfo{}; }
+AnimatorStateView Animator::nextState() const { return fading_ ? infoOf(next_) : AnimatorStateView{}; }
 
 // --- the animation phase ------------------------------------------------------------------------
 
@@ -348,7 +348,7 @@ bool Animator::fireEvents(const Slot& s) {
                 Value result;
                 m->call(static_cast<Object*>(c), {}, result);
                 received = true;
-                if (!isActiveAndEnabled()) return false;
+                if (!enabledInWorld()) return false;
             }
             if (!received && clip.firstMissingReceiver(e.method)) {
                 Log::warn(clip.file + ": event \"" + e.method + "\" at " + floatText(e.time) +
@@ -367,10 +367,10 @@ bool Animator::runBehaviours() {
         const bool enter = pass == 1;
         for (const BehaviourCall& call : dispatching_) {
             if (call.enter != enter) continue;
-            const AnimatorStateInfo info = infoOf(call.slot);
+            const AnimatorStateView info = infoOf(call.slot);
             for (auto& b : behaviours_[call.slot.state]) {
-                if (enter) b->onStateEnter(*this, info);
-                else b->onStateExit(*this, info);
+                if (enter) b->onEnterState(*this, info);
+                else b->onLeaveState(*this, info);
             }
         }
     }
@@ -379,10 +379,10 @@ bool Animator::runBehaviours() {
     const Slot* slots[2] = {&cur_, &next_};
     for (int k = 0; k < 2; ++k) {
         if (playing[k] < 0) continue;
-        const AnimatorStateInfo info = infoOf(*slots[k]);
-        for (auto& b : behaviours_[playing[k]]) b->onStateUpdate(*this, info);
+        const AnimatorStateView info = infoOf(*slots[k]);
+        for (auto& b : behaviours_[playing[k]]) b->onStateFrame(*this, info);
     }
-    return isActiveAndEnabled();
+    return enabledInWorld();
 }
 
 void Animator::writePose() {
@@ -429,7 +429,7 @@ void Animator::reflect(Reflector<Animator>& r) {
     r.field("controller", &Animator::controller)
         .property("currentStateName", [](Animator& a) { return std::string(a.currentState().name); })
         .property("normalizedTime", [](Animator& a) { return a.currentState().normalizedTime; })
-        .property("isInTransition", &Animator::isInTransition)
+        .property("blending", &Animator::blending)
         .method("setTrigger", static_cast<void (Animator::*)(S)>(&Animator::setTrigger))
         .method("resetTrigger", static_cast<void (Animator::*)(S)>(&Animator::resetTrigger))
         .method("setBool", static_cast<void (Animator::*)(S, bool)>(&Animator::setBool))

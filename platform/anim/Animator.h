@@ -13,7 +13,7 @@ namespace plat {
 class Transform;
 
 // What the animator reports about one state of layer 0.
-struct AnimatorStateInfo {
+struct AnimatorStateView {
     std::string_view name;
     std::string_view tag;
     float normalizedTime = 0;  // 1 per play of the clip; the integer part counts loops
@@ -35,7 +35,7 @@ public:
     std::string controller;
 
     // Uses this controller from now on: parameters at their defaults, the default state
-    // entered (its onStateEnter in the next animation phase), bones found again.
+    // entered (its onEnterState in the next animation phase), bones found again.
     void setController(std::shared_ptr<const AnimatorController> c);
     const AnimatorController* controllerData() const { return ctrl_.get(); }
 
@@ -71,9 +71,9 @@ public:
 
     // Layer 0. During a fade the current state is the one being faded out (until the fade
     // ends) and nextState() the one faded in; outside a fade nextState() has index -1.
-    AnimatorStateInfo currentState() const;
-    AnimatorStateInfo nextState() const;
-    bool isInTransition() const { return fading_; }
+    AnimatorStateView currentState() const;
+    AnimatorStateView nextState() const;
+    bool blending() const { return fading_; }
 
     // One animation phase of `seconds` game time (AnimatorSystem calls it).
     void step(float seconds);
@@ -114,7 +114,7 @@ private:
     void warnOnce(const std::string& key, const std::string& text) const;
     int requestState(const std::string& state) const;
     void bindBones();
-    AnimatorStateInfo infoOf(const Slot& s) const;
+    AnimatorStateView infoOf(const Slot& s) const;
 
     void applyRequest();
     void evaluateTransitions();

@@ -149,10 +149,10 @@ private:
         c_.states.push_back(std::move(s));
     }
 
-    BehaviourSpec readBehaviour(const json& node, const std::string& path) const {
+    BehaviourDef readBehaviour(const json& node, const std::string& path) const {
         if (!node.is_object() || !node.contains("type")) fail(path + "/type", "missing behaviour type");
         const std::string& typeName = string(node["type"], path + "/type");
-        BehaviourSpec spec;
+        BehaviourDef spec;
         spec.type = StateBehaviour::findType(typeName);
         if (!spec.type) fail(path + "/type", "unknown behaviour type \"" + typeName + "\" (is it registered?)");
         for (auto& [k, v] : node.items()) {

@@ -45,7 +45,7 @@ struct StateTransition {
 };
 
 // A behaviour of a state as the file gives it: its class and field values.
-struct BehaviourSpec {
+struct BehaviourDef {
     const StateBehaviour::Type* type = nullptr;
     std::vector<std::pair<const FieldInfo*, Value>> fields;
 };
@@ -57,7 +57,7 @@ struct AnimatorStateDef {
     float clipLength = 1;  // seconds of clip time: the clip's length, else "length" [Limit: > 0]
     float speed = 1;       // clip seconds per game second [Limit: >= 0]
     bool loop = false;
-    std::vector<BehaviourSpec> behaviours;
+    std::vector<BehaviourDef> behaviours;
     std::vector<int> transitions;              // indices of this state's own transitions, in order
     std::vector<const ClipTrack*> boneTracks;  // per controller bone; null where the clip has none
     // Seconds of game time the state takes to play its clip once (clip length / speed).

@@ -8,7 +8,7 @@
 namespace plat {
 
 class Animator;
-struct AnimatorStateInfo;
+struct AnimatorStateView;
 
 // Game code attached to a state of an animator controller: one instance per state per
 // animator, made when the animator takes its controller, with the field values the
@@ -18,9 +18,9 @@ struct AnimatorStateInfo;
 class StateBehaviour {
 public:
     virtual ~StateBehaviour() = default;
-    virtual void onStateEnter(Animator& animator, const AnimatorStateInfo& state) {}
-    virtual void onStateUpdate(Animator& animator, const AnimatorStateInfo& state) {}
-    virtual void onStateExit(Animator& animator, const AnimatorStateInfo& state) {}
+    virtual void onEnterState(Animator& animator, const AnimatorStateView& state) {}
+    virtual void onStateFrame(Animator& animator, const AnimatorStateView& state) {}
+    virtual void onLeaveState(Animator& animator, const AnimatorStateView& state) {}
 
     // A registered class, as controller files name it in a state's "behaviours".
     struct Type {

@@ -76,7 +76,7 @@ SceneObject* objectOf(const Value& v) {
 
 template <class F>
 void eachObject(SceneObject& o, F&& visit) {
-    if (!o.activeInHierarchy()) return;
+    if (!o.activeInWorld()) return;
     visit(o);
     for (Transform* c : o.transform().children()) eachObject(c->sceneObject(), visit);
 }
@@ -137,7 +137,7 @@ void AutoplayBot::tap(glm::vec2 screen) {
 
 bool AutoplayBot::pressButton(Component* c) {
     auto* button = dynamic_cast<Button*>(c);
-    if (!button || !button->sceneObject().activeInHierarchy() || !button->isInteractable())
+    if (!button || !button->sceneObject().activeInWorld() || !button->isInteractable())
         return false;
     const UiRect* rect = button->component<UiRect>();
     if (!rect) return false;
@@ -336,7 +336,7 @@ bool AutoplayBot::step() {
             padFrames_ = 0;
         }
     }
-    steer(me, goal, seen.camera ? seen.camera->sceneObject().transform().localEulerAngles().y : 0.f);
+    steer(me, goal, seen.camera ? seen.camera->sceneObject().transform().localAnglesDeg().y : 0.f);
     return true;
 }
 

@@ -7,8 +7,8 @@
 
 namespace plat {
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && sceneObject().activeInHierarchy();
+bool Behaviour::enabledInWorld() const {
+    return enabled_ && sceneObject().activeInWorld();
 }
 
 void Behaviour::setEnabled(bool on) {
@@ -39,7 +39,7 @@ void Behaviour::stopRoutines() { world().scheduler().stopRoutines(sceneObject(),
 
 void Behaviour::reflect(Reflector<Behaviour>& r) {
     // A field (so data and copies carry it) whose writes at run time go through setEnabled.
-    r.field("enabled", &Behaviour::enabled_).property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
+    r.field("enabled", &Behaviour::enabled_).property("enabledInWorld", &Behaviour::enabledInWorld);
     FieldInfo& f = r.info().fields_.front();
     f.set = [](void* p, const Value& v) {
         bool on;

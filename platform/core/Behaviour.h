@@ -19,15 +19,15 @@ public:
     void setEnabled(bool on);
     bool isEnabled() const override { return enabled_; }
     // Enabled and its object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    bool enabledInWorld() const;
 
     virtual void onFirstFrame() {}
     virtual void onPhysicsStep() {}
     virtual void onFrame() {}
     virtual void onAfterFrame() {}
-    virtual void onTriggerEnter(Collider& other) {}
-    virtual void onTriggerStay(Collider& other) {}
-    virtual void onTriggerExit(Collider& other) {}
+    virtual void onContactBegin(Collider& other) {}
+    virtual void onContactStay(Collider& other) {}
+    virtual void onContactEnd(Collider& other) {}
 
     // Calls the registered method `method` of this component after `seconds` of game time.
     // Survives deactivation; dies with the component.

@@ -220,9 +220,9 @@ constexpr uint32_t overriddenHooks() {
         if constexpr (!std::is_same_v<decltype(&T::onFrame), void (B::*)()>) m |= kHookFrame;
         if constexpr (!std::is_same_v<decltype(&T::onAfterFrame), void (B::*)()>) m |= kHookAfterFrame;
         using TriggerHook = void (B::*)(Collider&);
-        if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), TriggerHook> ||
-                      !std::is_same_v<decltype(&T::onTriggerStay), TriggerHook> ||
-                      !std::is_same_v<decltype(&T::onTriggerExit), TriggerHook>)
+        if constexpr (!std::is_same_v<decltype(&T::onContactBegin), TriggerHook> ||
+                      !std::is_same_v<decltype(&T::onContactStay), TriggerHook> ||
+                      !std::is_same_v<decltype(&T::onContactEnd), TriggerHook>)
             m |= kHookTrigger;
     }
     return m;

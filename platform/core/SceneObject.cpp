@@ -57,18 +57,18 @@ Component* SceneObject::attach(std::unique_ptr<Component> c) {
 }
 
 void SceneObject::setActive(bool on) {
-    if (on == activeSelf_) return;
-    activeSelf_ = on;
+    if (on == activeLocally_) return;
+    activeLocally_ = on;
     if (isTemplate_) return;
     SceneObject* p = parent();
-    bool parentActive = p ? p->activeInHierarchy_ : true;
+    bool parentActive = p ? p->activeInWorld_ : true;
     refreshActive(parentActive);
 }
 
 void SceneObject::parentChanged() {
     if (isTemplate_) return;
     SceneObject* p = parent();
-    refreshActive(p ? p->activeInHierarchy_ : true);
+    refreshActive(p ? p->activeInWorld_ : true);
 }
 
 namespace {
@@ -96,8 +96,8 @@ private:
 }  // namespace
 
 void SceneObject::refreshActive(bool parentActive) {
-    const bool now = parentActive && activeSelf_ && !destroying_;
-    if (now == activeInHierarchy_) return;
+    const bool now = parentActive && activeLocally_ && !destroying_;
+    if (now == activeInWorld_) return;
     if (now) {
         // The whole subtree that comes alive is marked first, then the hooks run in tree
         // order, so a creation hook that looks among its children finds them active. The
@@ -112,12 +112,12 @@ void SceneObject::refreshActive(bool parentActive) {
         woken.resize(base);
         return;
     }
-    activeInHierarchy_ = false;
+    activeInWorld_ = false;
     // Components and children may add or remove entries while their hooks run.
     Snapshot<std::pair<Component*, ObjectId>, 16> comps(components_.size());
     for (size_t i = 0; i < comps.size(); ++i) comps[i] = {components_[i].get(), components_[i]->objectId()};
     for (size_t i = 0; i < comps.size(); ++i) {
-        if (!Object::alive(comps[i].second) || activeInHierarchy_) continue;
+        if (!Object::alive(comps[i].second) || activeInWorld_) continue;
         world_->deactivate(*comps[i].first);
     }
     world_->scheduler().stopRoutines(*this);
@@ -126,16 +126,16 @@ void SceneObject::refreshActive(bool parentActive) {
     for (size_t i = 0; i < kids.size(); ++i) kids[i] = children[i];
     for (size_t i = 0; i < kids.size(); ++i) {
         SceneObject& ko = kids[i]->sceneObject();
-        if (ko.transform_->parent() == transform_) ko.refreshActive(activeInHierarchy_);
+        if (ko.transform_->parent() == transform_) ko.refreshActive(activeInWorld_);
     }
 }
 
 void SceneObject::markActive(std::vector<std::pair<SceneObject*, ObjectId>>& woken) {
-    activeInHierarchy_ = true;
+    activeInWorld_ = true;
     woken.emplace_back(this, objectId());
     for (Transform* k : transform_->children()) {
         SceneObject& ko = k->sceneObject();
-        if (!ko.activeInHierarchy_ && ko.activeSelf_ && !ko.destroying_ && !ko.isTemplate_)
+        if (!ko.activeInWorld_ && ko.activeLocally_ && !ko.destroying_ && !ko.isTemplate_)
             ko.markActive(woken);
     }
 }
@@ -146,7 +146,7 @@ void SceneObject::runActivation() {
     Snapshot<std::pair<Component*, ObjectId>, 16> comps(components_.size());
     for (size_t i = 0; i < comps.size(); ++i) comps[i] = {components_[i].get(), components_[i]->objectId()};
     for (size_t i = 0; i < comps.size(); ++i) {
-        if (!Object::alive(comps[i].second) || !activeInHierarchy_) continue;
+        if (!Object::alive(comps[i].second) || !activeInWorld_) continue;
         world_->activate(*comps[i].first);
     }
 }
@@ -155,8 +155,8 @@ void SceneObject::reflect(Reflector<SceneObject>& r) {
     r.field("name", &SceneObject::name)
         .field("tag", &SceneObject::tag)
         .property("layer", [](SceneObject& o) { return Layers::name(o.layer); })
-        .property("active", &SceneObject::activeSelf, &SceneObject::setActive)
-        .property("activeInHierarchy", &SceneObject::activeInHierarchy)
+        .property("active", &SceneObject::activeLocally, &SceneObject::setActive)
+        .property("activeInWorld", &SceneObject::activeInWorld)
         .property("childCount", &SceneObject::childCount)
         .property("parent", [](SceneObject& o) { return o.parent(); });
 }

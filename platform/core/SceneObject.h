@@ -24,8 +24,8 @@ public:
     World& world() const { return *world_; }
     const TypeInfo* typeInfo() const override;
 
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    bool activeLocally() const { return activeLocally_; }
+    bool activeInWorld() const { return activeInWorld_; }
     void setActive(bool on);
     bool isTemplate() const { return isTemplate_; }
     // Destruction has been asked for; the object goes at the end of the frame.
@@ -60,7 +60,7 @@ public:
     // Depth first from this object; inactive objects only when asked.
     template <class T>
     T* componentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return nullptr;
+        if (!includeInactive && !activeInWorld_ && !isTemplate_) return nullptr;
         if (auto* t = component<T>()) return t;
         for (Transform* c : transform_->children()) {
             if (auto* t = c->sceneObject().componentInChildren<T>(includeInactive)) return t;
@@ -69,7 +69,7 @@ public:
     }
     template <class T>
     void componentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
+        if (!includeInactive && !activeInWorld_ && !isTemplate_) return;
         components(out);
         for (Transform* c : transform_->children()) {
             c->sceneObject().componentsInChildren(out, includeInactive);
@@ -99,8 +99,8 @@ private:
     World* world_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
+    bool activeLocally_ = true;
+    bool activeInWorld_ = false;
     bool isTemplate_ = false;
     bool destroying_ = false;
     bool surviveLoads_ = false;

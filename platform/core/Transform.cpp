@@ -113,7 +113,7 @@ void Transform::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
     markDirty();
 }
-glm::vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation_); }
+glm::vec3 Transform::localAnglesDeg() const { return quatToEuler(localRotation_); }
 void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(eulerToQuat(d)); }
 
 const glm::mat4& Transform::localToWorld() const {
@@ -195,7 +195,7 @@ void Transform::reflect(Reflector<Transform>& r) {
         .property("rotation", &Transform::rotation, &Transform::setRotation)
         .property("localRotation", &Transform::localRotation, &Transform::setLocalRotation)
         .property("eulerAngles", &Transform::eulerAngles, &Transform::setEulerAngles)
-        .property("localEulerAngles", &Transform::localEulerAngles, &Transform::setLocalEulerAngles)
+        .property("localAnglesDeg", &Transform::localAnglesDeg, &Transform::setLocalEulerAngles)
         .property("localScale", &Transform::localScale, &Transform::setLocalScale)
         .property("lossyScale", &Transform::lossyScale)
         .property("forward", &Transform::forward)

@@ -31,7 +31,7 @@ public:
     void setLocalRotation(const glm::quat& q);
     void setLocalScale(const glm::vec3& s);
     // Euler angles in degrees, applied z, then x, then y.
-    glm::vec3 localEulerAngles() const;
+    glm::vec3 localAnglesDeg() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
 
     glm::vec3 position() const;

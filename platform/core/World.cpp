@@ -64,7 +64,7 @@ SceneObject* World::createObject(const std::string& name, Transform* parent) {
     assert(!parent || !parent->sceneObject().isTemplate());
     SceneObject* o = newObject(name, parent, false);
     ++liveCount_;
-    o->refreshActive(parent ? parent->sceneObject().activeInHierarchy() : true);
+    o->refreshActive(parent ? parent->sceneObject().activeInWorld() : true);
     return o;
 }
 
@@ -94,10 +94,10 @@ SceneObject* World::findByName(std::string_view name) const {
     std::string_view first = name.substr(0, name.find('/'));
     std::string_view rest = name.size() > first.size() ? name.substr(first.size() + 1) : "";
     for (SceneObject* r : roots_) {
-        if (!r->activeInHierarchy() || r->isDestroying()) continue;
+        if (!r->activeInWorld() || r->isDestroying()) continue;
         if (r->name == first) {
             if (rest.empty()) return r;
-            if (SceneObject* c = r->findChild(rest); c && c->activeInHierarchy()) return c;
+            if (SceneObject* c = r->findChild(rest); c && c->activeInWorld()) return c;
         }
     }
     if (rest.empty()) {
@@ -106,7 +106,7 @@ SceneObject* World::findByName(std::string_view name) const {
         while (!stack.empty()) {
             SceneObject* o = stack.back();
             stack.pop_back();
-            if (!o->activeInHierarchy()) continue;
+            if (!o->activeInWorld()) continue;
             if (o->name == first) return o;
             auto& kids = o->transform().children();
             for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->sceneObject());
@@ -122,7 +122,7 @@ void World::cloneTree(const SceneObject& src, Transform* parent, bool intoTempla
     SceneObject* copy = newObject(src.name, parent, true);
     copy->tag = src.tag;
     copy->layer = src.layer;
-    copy->activeSelf_ = src.activeSelf_;
+    copy->activeLocally_ = src.activeLocally_;
     Transform& t = *copy->transform_;
     t.localPosition_ = src.transform_->localPosition_;
     t.localRotation_ = src.transform_->localRotation_;
@@ -185,7 +185,7 @@ void World::activateCopies(const std::vector<SceneObject*>& roots) {
     for (SceneObject* r : roots) {
         if (!Object::alive(r->objectId())) continue;
         SceneObject* p = r->parent();
-        r->refreshActive(p ? p->activeInHierarchy() : true);
+        r->refreshActive(p ? p->activeInWorld() : true);
     }
 }
 
@@ -226,7 +226,7 @@ SceneObject* World::instantiate(const SceneObject& original, const glm::vec3& po
 
 void World::componentAdded(Component& c) {
     if (c.sceneObject().isTemplate_) return;
-    if (c.sceneObject().activeInHierarchy_) activate(c);
+    if (c.sceneObject().activeInWorld_) activate(c);
 }
 
 void World::activate(Component& c) {
@@ -236,7 +236,7 @@ void World::activate(Component& c) {
         c.created_ = true;
         c.onCreate();
     }
-    if (!o.activeInHierarchy_ || !c.isEnabled() || c.enabledCalled_ || o.destroying_) return;
+    if (!o.activeInWorld_ || !c.isEnabled() || c.enabledCalled_ || o.destroying_) return;
     c.enabledCalled_ = true;
     c.onEnable();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
@@ -256,7 +256,7 @@ void World::deactivate(Component& c) {
 
 void World::componentEnabledChanged(Behaviour& b) {
     SceneObject& o = b.sceneObject();
-    if (o.isTemplate_ || !o.activeInHierarchy_) return;
+    if (o.isTemplate_ || !o.activeInWorld_) return;
     if (b.enabled_) activate(b);
     else deactivate(b);
 }
@@ -389,7 +389,7 @@ void World::runFirstFrames() {
         Behaviour* b = e.b;
         b->queuedFirstFrame_ = false;
         if (b->firstFrameDone_ || b->sceneObject().destroying_) continue;
-        if (!b->isActiveAndEnabled()) continue;  // queued again on its next onEnable
+        if (!b->enabledInWorld()) continue;  // queued again on its next onEnable
         b->firstFrameDone_ = true;
         b->onFirstFrame();
     }
@@ -403,7 +403,7 @@ void World::runList(std::vector<Listed>& list, void (Behaviour::*hook)()) {
         Listed e = list[i];
         if (!Object::alive(e.id)) continue;
         Behaviour* b = e.b;
-        if (!b->enabled_ || !b->sceneObject().activeInHierarchy_ || b->sceneObject().destroying_) continue;
+        if (!b->enabled_ || !b->sceneObject().activeInWorld_ || b->sceneObject().destroying_) continue;
         if (b->queuedFirstFrame_ && !b->firstFrameDone_) continue;
         (b->*hook)();
     }

@@ -62,7 +62,7 @@ void ParticleEffect::onEnable() {
         sys.add(*this);
         registered_ = true;
     }
-    if (playOnAwake) play();
+    if (playOnCreate) play();
 }
 
 void ParticleEffect::onDisable() {
@@ -174,7 +174,7 @@ void ParticleEffect::step(float seconds) {
 }
 
 void ParticleEffect::reflect(Reflector<ParticleEffect>& r) {
-    r.field("playOnAwake", &ParticleEffect::playOnAwake)
+    r.field("playOnCreate", &ParticleEffect::playOnCreate)
         .field("duration", &ParticleEffect::duration)
         .field("looping", &ParticleEffect::looping)
         .field("rate", &ParticleEffect::rate)

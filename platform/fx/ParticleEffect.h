@@ -37,7 +37,7 @@ struct FieldTraits<SimulationSpace> : NamedEnumTraits<SimulationSpace, 2> {
 // While enabled it is listed in the world's ParticleEffectSystem, which the renderer draws.
 class ParticleEffect : public Behaviour {
 public:
-    bool playOnAwake = true;      // plays whenever it is switched on
+    bool playOnCreate = true;      // plays whenever it is switched on
     float duration = 1;           // seconds per emission cycle [Limit: > 0]
     bool looping = true;          // cycles again after `duration`; else stops emitting
     float rate = 10;              // particles per second while emitting [Limit: >= 0]

@@ -10,7 +10,7 @@ class PhysicsSystem;
 
 // A collision volume on a scene object. It belongs to the nearest RigidBody on its object or
 // above it; without one it is static level geometry (moved only by game code).
-// A trigger reports onTriggerEnter / Stay / Exit instead of blocking bodies: for every
+// A trigger reports onContactBegin / Stay / Exit instead of blocking bodies: for every
 // overlapping pair of enabled colliders on active objects of which at least one is a trigger,
 // bodies or not (so a static trigger resting on static ground hears the ground: lift it
 // clear, or switch the layer pair off with Physics::setLayerCollision). Colliders of one

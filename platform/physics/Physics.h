@@ -13,7 +13,7 @@ namespace plat {
 class Physics {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    // Every layer but "Ignore Raycast" (layer 2).
+    // Every layer but "NoRays" (layer 2).
     static constexpr int kDefaultRaycastLayers = ~(1 << 2);
 
     // The nearest collider whose layer is in layerMask along the ray from origin in

@@ -135,8 +135,8 @@ struct PhysicsSystem::Impl {
 
     Mode modeOf(BodyEntry& b) {
         if (!b.agent) b.agent = b.body->component<NavAgent>();
-        if (b.agent && b.agent->isActiveAndEnabled()) return Mode::Navigation;
-        return b.body->isKinematic ? Mode::Kinematic : Mode::Dynamic;
+        if (b.agent && b.agent->enabledInWorld()) return Mode::Navigation;
+        return b.body->kinematic ? Mode::Kinematic : Mode::Dynamic;
     }
 
     SceneObject* bodyObjectOf(const ColliderEntry& e) const {
@@ -334,7 +334,7 @@ struct PhysicsSystem::Impl {
             b.appliedDrag = rb.drag;
             b.appliedAngularDrag = rb.angularDrag;
         }
-        r.setGravity(rb.useGravity ? bt(owner->gravity_) : btVector3(0, 0, 0));
+        r.setGravity(rb.gravity ? bt(owner->gravity_) : btVector3(0, 0, 0));
     }
 
     PhysicsSystem* owner = nullptr;

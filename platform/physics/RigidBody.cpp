@@ -20,7 +20,7 @@ void RigidBody::setVelocity(const glm::vec3& v) {
 }
 
 void RigidBody::addVelocityChange(const glm::vec3& worldDelta) {
-    if (isKinematic && !isNavigationDriven()) return;
+    if (kinematic && !isNavigationDriven()) return;
     setVelocity(velocity_ + worldDelta);
 }
 
@@ -32,7 +32,7 @@ bool RigidBody::isNavigationDriven() const {
     // Checked each step by the physics system as well: switching the agent off hands the
     // body to Bullet from the next step on.
     const NavAgent* agent = component<NavAgent>();
-    return agent && agent->isActiveAndEnabled();
+    return agent && agent->enabledInWorld();
 }
 
 bool RigidBody::isSleeping() const {
@@ -53,8 +53,8 @@ void RigidBody::reflect(Reflector<RigidBody>& r) {
     r.field("mass", &RigidBody::mass)
         .field("drag", &RigidBody::drag)
         .field("angularDrag", &RigidBody::angularDrag)
-        .field("useGravity", &RigidBody::useGravity)
-        .field("isKinematic", &RigidBody::isKinematic)
+        .field("gravity", &RigidBody::gravity)
+        .field("kinematic", &RigidBody::kinematic)
         .field("constraints", &RigidBody::constraints)
         .property("velocity", &RigidBody::velocity, &RigidBody::setVelocity)
         .property("angularVelocity", &RigidBody::angularVelocity)

@@ -11,7 +11,7 @@ class PhysicsSystem;
 // Three ways it moves, chosen every physics step:
 //  - its object has an enabled NavAgent: not simulated by Bullet; its velocity (with drag,
 //    without gravity) slides the object along the navigation mesh;
-//  - isKinematic: moved only by game code through its transform;
+//  - kinematic: moved only by game code through its transform;
 //  - otherwise a Bullet dynamic body (falls, collides, comes to rest). Its pose is written
 //    to its transform after each step; a body below another one is not carried by the
 //    other's simulated motion, only by moves that game code makes above it.
@@ -33,8 +33,8 @@ public:
     float mass = 1;             // kg [Limit: > 0]
     float drag = 0;             // linear drag, 1/s: over t seconds speed falls by e^(-drag·t) [Limit: >= 0]
     float angularDrag = 0.05f;  // the same for turning, 1/s [Limit: >= 0]
-    bool useGravity = true;
-    bool isKinematic = false;
+    bool gravity = true;
+    bool kinematic = false;
     int constraints = 0;  // Constraint bits
 
     // World velocity, units per second. Frozen position axes read and stay 0.

@@ -150,7 +150,7 @@ void TriggerTracker::deliverPair(Hook hook, Pair& p) {
 void TriggerTracker::deliver(Hook hook, const End& self, const End& other) {
     Collider& otherCollider = *other.collider;
     auto callAll = [&](SceneObject& o) {
-        if (o.isDestroying() || !o.activeInHierarchy()) return;
+        if (o.isDestroying() || !o.activeInWorld()) return;
         // By index: a hook may add components to the object.
         for (size_t i = 0; i < o.components().size(); ++i) {
             Component* c = o.components()[i].get();
@@ -160,9 +160,9 @@ void TriggerTracker::deliver(Hook hook, const End& self, const End& other) {
             auto* b = type ? static_cast<Behaviour*>(c) : dynamic_cast<Behaviour*>(c);
             if (!b || !b->enabled()) continue;
             switch (hook) {
-                case Hook::Enter: b->onTriggerEnter(otherCollider); break;
-                case Hook::Stay: b->onTriggerStay(otherCollider); break;
-                case Hook::Exit: b->onTriggerExit(otherCollider); break;
+                case Hook::Enter: b->onContactBegin(otherCollider); break;
+                case Hook::Stay: b->onContactStay(otherCollider); break;
+                case Hook::Exit: b->onContactEnd(otherCollider); break;
             }
         }
     };

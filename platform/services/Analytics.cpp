@@ -27,7 +27,7 @@ void Analytics::resetCount() {
     count() = 0;
 }
 
-const std::string& Analytics::platformName() {
+std::string_view Analytics::platformName() {
     return Application::platformName();
 }
 

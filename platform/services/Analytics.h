@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <string>
 
 namespace plat {
@@ -14,7 +15,7 @@ public:
     static void resetCount();
 
     // The platform the game runs on, as Application::platformName().
-    static const std::string& platformName();
+    static std::string_view platformName();
 };
 
 }  // namespace plat

@@ -1,5 +1,7 @@
 #include "platform/services/Application.h"
 
+#include <optional>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -20,7 +22,7 @@ struct State {
     bool quit = false;
     int width = 540;
     int height = 960;
-    std::string platformOverride;
+    std::optional<PlatformKind> platformOverride;
 };
 
 State& state() {
@@ -95,14 +97,31 @@ void Application::setScreenSize(int width, int height) {
     state().height = height;
 }
 
-const std::string& Application::platformName() {
-    static const std::string real = "Linux";
-    const State& s = state();
-    return s.platformOverride.empty() ? real : s.platformOverride;
+std::string_view platformKindName(PlatformKind kind) {
+    switch (kind) {
+    case PlatformKind::Linux: return "linux";
+    case PlatformKind::Windows: return "windows";
+    case PlatformKind::MacOS: return "macos";
+    case PlatformKind::Android: return "android";
+    case PlatformKind::Ios: return "ios";
+    case PlatformKind::Web: return "web";
+    }
+    return "linux";
 }
 
-void Application::setPlatformName(const std::string& name) {
-    state().platformOverride = name;
+PlatformKind Application::platform() {
+#ifdef __EMSCRIPTEN__
+    constexpr PlatformKind real = PlatformKind::Web;
+#else
+    constexpr PlatformKind real = PlatformKind::Linux;
+#endif
+    return state().platformOverride.value_or(real);
 }
+
+std::string_view Application::platformName() { return platformKindName(platform()); }
+
+void Application::setPlatform(PlatformKind kind) { state().platformOverride = kind; }
+
+void Application::clearPlatform() { state().platformOverride.reset(); }
 
 }  // namespace plat

@@ -1,7 +1,12 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace plat {
+
+// The kinds of device the game is built for; names are lower case ("linux", "ios", ...).
+enum class PlatformKind { Linux, Windows, MacOS, Android, Ios, Web };
+std::string_view platformKindName(PlatformKind kind);
 
 // What the game knows about the running application: where its data lives, its name,
 // the screen, and whether it has been asked to quit. Main thread only.
@@ -29,10 +34,12 @@ public:
     static int screenHeight();
     static void setScreenSize(int width, int height);
 
-    // "Linux" on this build. setPlatformName() lets tests play another platform's branch
-    // (an empty name restores the real one).
-    static const std::string& platformName();
-    static void setPlatformName(const std::string& name);
+    // The platform this build runs on (Linux for the desktop build). setPlatform() lets
+    // tests play another platform's branch; clearPlatform() restores the real one.
+    static PlatformKind platform();
+    static std::string_view platformName();  // platformKindName(platform())
+    static void setPlatform(PlatformKind kind);
+    static void clearPlatform();
 };
 
 }  // namespace plat

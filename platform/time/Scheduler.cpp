@@ -96,7 +96,7 @@ void Scheduler::step(World& world) {
     for (size_t i = 0; i < n; ++i) {
         Running r = routines_[i];
         if (!r.h) continue;
-        if (!Object::alive(r.ownerId) || !r.owner->sceneObject().activeInHierarchy()) {
+        if (!Object::alive(r.ownerId) || !r.owner->sceneObject().activeInWorld()) {
             r.h.destroy();
             routines_[i].h = {};
             continue;

@@ -9,7 +9,7 @@ namespace plat {
 static const bool registered = registerComponent<Button>("Button");
 
 bool Button::isInteractable() const {
-    if (!interactable || !isActiveAndEnabled()) return false;
+    if (!interactable || !enabledInWorld()) return false;
     for (const SceneObject* o = &sceneObject(); o; o = o->parent()) {
         const CanvasGroup* g = o->component<CanvasGroup>();
         if (g && g->enabled() && !g->interactable) return false;

@@ -16,14 +16,14 @@ float CanvasScaler::scaleFor(int screenWidth, int screenHeight) const {
     }
     const float logW = std::log2(screenWidth / referenceResolution.x);
     const float logH = std::log2(screenHeight / referenceResolution.y);
-    const float match = std::clamp(matchWidthOrHeight, 0.f, 1.f);
+    const float match = std::clamp(widthWeight, 0.f, 1.f);
     return std::exp2(logW + (logH - logW) * match);
 }
 
 void CanvasScaler::reflect(Reflector<CanvasScaler>& r) {
     r.field("scaleMode", &CanvasScaler::scaleMode)
         .field("referenceResolution", &CanvasScaler::referenceResolution)
-        .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .field("widthWeight", &CanvasScaler::widthWeight)
         .field("scaleFactor", &CanvasScaler::scaleFactor);
 }
 

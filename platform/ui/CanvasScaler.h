@@ -22,7 +22,7 @@ class CanvasScaler : public Behaviour {
 public:
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{750, 1334};  // canvas units [Limit: > 0]
-    float matchWidthOrHeight = 0;              // [0..1] 0 width, 1 height
+    float widthWeight = 0;              // [0..1] 0 width, 1 height
     float scaleFactor = 1;                     // pixels per unit, ConstantPixelSize [Limit: > 0]
 
     // Pixels per canvas unit on a screen of w × h pixels.

@@ -7,7 +7,7 @@ namespace plat {
 static const bool registered = registerComponent<Graphic>("Graphic");
 
 void Graphic::reflect(Reflector<Graphic>& r) {
-    r.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
+    r.field("color", &Graphic::color).field("takesPointer", &Graphic::takesPointer);
 }
 
 }  // namespace plat

@@ -10,7 +10,7 @@ namespace plat {
 class Graphic : public Behaviour {
 public:
     glm::vec4 color{1};         // straight alpha; multiplied by canvas groups and button tints
-    bool raycastTarget = true;  // receives pointer events (and hides what is under it)
+    bool takesPointer = true;  // receives pointer events (and hides what is under it)
 
     static void reflect(Reflector<Graphic>& r);
 

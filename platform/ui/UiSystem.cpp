@@ -21,7 +21,7 @@ void UiSystem::remove(Canvas& canvas) {
 const std::vector<Canvas*>& UiSystem::canvasesInDrawOrder() {
     ordered_.clear();
     for (const Entry& e : canvases_) {
-        if (Object::alive(e.id) && e.canvas->isActiveAndEnabled() && e.canvas->isRoot()) {
+        if (Object::alive(e.id) && e.canvas->enabledInWorld() && e.canvas->isRoot()) {
             ordered_.push_back(e.canvas);
         }
     }
@@ -46,7 +46,7 @@ Graphic* UiSystem::raycast(glm::vec2 screen) {
         const glm::vec2 p = c.worldToCanvas(glm::vec3(screen, 0));
         Graphic* top = nullptr;
         walk(c, [&](const UiItem& item) {
-            if (!item.graphic->raycastTarget || !item.blocksRaycasts) return;
+            if (!item.graphic->takesPointer || !item.blocksRaycasts) return;
             const glm::mat3& m = item.placement.toCanvas;
             if (glm::determinant(m) == 0) return;  // scaled to nothing
             const glm::vec2 local(glm::inverse(m) * glm::vec3(p, 1));
@@ -60,7 +60,7 @@ Graphic* UiSystem::raycast(glm::vec2 screen) {
 Button* UiSystem::buttonAt(glm::vec2 screen) {
     Graphic* hit = raycast(screen);
     for (SceneObject* o = hit ? &hit->sceneObject() : nullptr; o; o = o->parent()) {
-        if (Button* b = o->component<Button>(); b && b->isActiveAndEnabled()) return b;
+        if (Button* b = o->component<Button>(); b && b->enabledInWorld()) return b;
     }
     return nullptr;
 }

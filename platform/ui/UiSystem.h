@@ -39,7 +39,7 @@ public:
     // Visits every drawn graphic of a root canvas in drawing order.
     template <class F>
     void walk(Canvas& canvas, F&& visit) {
-        if (!canvas.isActiveAndEnabled()) return;
+        if (!canvas.enabledInWorld()) return;
         walkObject(canvas.sceneObject(), UiRect::Placement{}, 1.f, true, nullptr, visit, &canvas);
     }
 
@@ -56,7 +56,7 @@ private:
     template <class F>
     void walkObject(SceneObject& o, const UiRect::Placement& parent, float alpha, bool blocks,
                     const Button* button, F& visit, Canvas* root) {
-        if (!o.activeInHierarchy()) return;
+        if (!o.activeInWorld()) return;
         UiRect* r = o.component<UiRect>();
         UiRect::Placement here = root ? root->rootPlacement() : r ? r->placeIn(parent) : parent;
         if (const CanvasGroup* g = o.component<CanvasGroup>(); g && g->enabled()) {

@@ -7,14 +7,14 @@ std::vector<std::string>& animJournal() {
     return j;
 }
 
-void JournalBehaviour::onStateEnter(plat::Animator&, const plat::AnimatorStateInfo&) {
+void JournalBehaviour::onEnterState(plat::Animator&, const plat::AnimatorStateView&) {
     animJournal().push_back(label + ".enter");
 }
-void JournalBehaviour::onStateUpdate(plat::Animator&, const plat::AnimatorStateInfo&) {
+void JournalBehaviour::onStateFrame(plat::Animator&, const plat::AnimatorStateView&) {
     ++updates;
     animJournal().push_back(label + ".update");
 }
-void JournalBehaviour::onStateExit(plat::Animator&, const plat::AnimatorStateInfo&) {
+void JournalBehaviour::onLeaveState(plat::Animator&, const plat::AnimatorStateView&) {
     animJournal().push_back(label + ".exit");
 }
 void JournalBehaviour::reflect(plat::Reflector<JournalBehaviour>& r) {

@@ -17,9 +17,9 @@ class JournalBehaviour : public plat::StateBehaviour {
 public:
     std::string label = "state";
     int updates = 0;
-    void onStateEnter(plat::Animator&, const plat::AnimatorStateInfo&) override;
-    void onStateUpdate(plat::Animator&, const plat::AnimatorStateInfo&) override;
-    void onStateExit(plat::Animator&, const plat::AnimatorStateInfo&) override;
+    void onEnterState(plat::Animator&, const plat::AnimatorStateView&) override;
+    void onStateFrame(plat::Animator&, const plat::AnimatorStateView&) override;
+    void onLeaveState(plat::Animator&, const plat::AnimatorStateView&) override;
     static void reflect(plat::Reflector<JournalBehaviour>& r);
 };
 

@@ -118,7 +118,7 @@ TEST_F(AnimatorFixture, TriggerStaysSetUntilATransitionConsumesItOrItIsReset) {
     EXPECT_TRUE(a.currentState().isName("Run"));
     a.setFloat("speed", 0);  // Run -> Idle at once, then Idle -> Attack takes the trigger
     run(3 * kDt);
-    EXPECT_TRUE(a.isInTransition());
+    EXPECT_TRUE(a.blending());
     EXPECT_TRUE(a.nextState().isName("Attack"));
     EXPECT_FALSE(a.getBool("attack"));
 
@@ -128,7 +128,7 @@ TEST_F(AnimatorFixture, TriggerStaysSetUntilATransitionConsumesItOrItIsReset) {
     a.resetTrigger("attack");
     run(0.5f);
     EXPECT_TRUE(a.currentState().isName("Idle"));
-    EXPECT_FALSE(a.isInTransition());
+    EXPECT_FALSE(a.blending());
 }
 
 TEST_F(AnimatorFixture, AnyStateTransitionSkipsItsOwnTargetUnlessAllowed) {
@@ -151,14 +151,14 @@ TEST_F(AnimatorFixture, ExitTimeStartsTheFadeWhenTheSourceReachesIt) {
     for (int i = 0; i < 120 && startedAt < 0; ++i) {
         const float before = a.currentState().normalizedTime;
         world.frame(kDt);
-        if (a.isInTransition()) startedAt = before;
+        if (a.blending()) startedAt = before;
     }
     // The fade begins in the phase after the state passed 0.9 (transitions precede advance).
     EXPECT_GE(startedAt, 0.9f);
     EXPECT_LT(startedAt, 0.9f + 2 * kDt);
     run(0.1f + 2 * kDt);  // duration 0.1 of Attack's 1 s
     EXPECT_TRUE(a.currentState().isName("Idle"));
-    EXPECT_FALSE(a.isInTransition());
+    EXPECT_FALSE(a.blending());
 }
 
 TEST_F(AnimatorFixture, LoopingExitTimeWaitsForTheNextPassWhenConditionsComeLate) {
@@ -180,9 +180,9 @@ TEST_F(AnimatorFixture, CrossFadeReportsTheSourceUntilTheFadeEndsAndBlendsThePos
     Animator& a = animator(fighter());
     run(0.5f);  // Idle at 0.5 s of its 1 s
     a.crossFade("Attack", 0.25f);
-    EXPECT_FALSE(a.isInTransition()) << "a request takes effect in the next animation phase";
+    EXPECT_FALSE(a.blending()) << "a request takes effect in the next animation phase";
     run(kDt);
-    ASSERT_TRUE(a.isInTransition());
+    ASSERT_TRUE(a.blending());
     EXPECT_TRUE(a.currentState().isName("Idle"));
     EXPECT_FALSE(a.currentState().isTag("Attack"));
     EXPECT_TRUE(a.nextState().isName("Attack"));
@@ -199,9 +199,9 @@ TEST_F(AnimatorFixture, CrossFadeReportsTheSourceUntilTheFadeEndsAndBlendsThePos
     EXPECT_NEAR(glm::dot(arm->localRotation(), armExpected), 1.f, 1e-4f);
 
     run(6 * kDt);  // 14 frames: still fading
-    EXPECT_TRUE(a.isInTransition());
+    EXPECT_TRUE(a.blending());
     run(2 * kDt);
-    EXPECT_FALSE(a.isInTransition());
+    EXPECT_FALSE(a.blending());
     EXPECT_TRUE(a.currentState().isName("Attack"));
     EXPECT_NEAR(a.currentState().normalizedTime, 16 * kDt, 1e-4f);
     EXPECT_NEAR(a.currentState().length, 1.f, 1e-6f);
@@ -228,12 +228,12 @@ TEST_F(AnimatorFixture, CrossFadeDuringAFadeInterruptsIt) {
     run(0.2f);
     a.crossFade("Attack", 0.5f);  // 0.5 s
     run(5 * kDt);
-    ASSERT_TRUE(a.isInTransition());
+    ASSERT_TRUE(a.blending());
     animJournal().clear();
     a.crossFade("Run", 0.1f);
     a.setFloat("speed", 1);  // keeps Run from going straight back to Idle
     run(kDt);
-    EXPECT_TRUE(a.isInTransition());
+    EXPECT_TRUE(a.blending());
     EXPECT_TRUE(a.currentState().isName("Attack")) << "the state faded in becomes the one faded out";
     EXPECT_TRUE(a.nextState().isName("Run"));
     ASSERT_FALSE(animJournal().empty());
@@ -250,16 +250,16 @@ TEST_F(AnimatorFixture, ATransitionOfTheStateBeingFadedInInterruptsTheFade) {
                         {"from": "B", "to": "C", "duration": 0.2, "conditions": [{"parameter": "c", "mode": "true"}]}]})"));
     a.setBool("b", true);
     run(0.1f);
-    ASSERT_TRUE(a.isInTransition());
+    ASSERT_TRUE(a.blending());
     ASSERT_TRUE(a.nextState().isName("B"));
     a.setBool("c", true);
     run(kDt);
-    EXPECT_TRUE(a.isInTransition());
+    EXPECT_TRUE(a.blending());
     EXPECT_TRUE(a.currentState().isName("B")) << "A is left at once; B fades out";
     EXPECT_TRUE(a.nextState().isName("C"));
     EXPECT_NEAR(a.nextState().normalizedTime, kDt, 1e-5f);
     run(0.2f);  // 0.2 of B's 1 s
-    EXPECT_FALSE(a.isInTransition());
+    EXPECT_FALSE(a.blending());
     EXPECT_TRUE(a.currentState().isName("C"));
 }
 
@@ -355,7 +355,7 @@ TEST_F(AnimatorFixture, BehavioursRunExitThenEnterThenUpdateOfEveryPlayingState)
     EXPECT_EQ(animJournal(), (std::vector<std::string>{"attack.enter", "idle.update", "attack.update"}));
     animJournal().clear();
     run(0.1f);  // the 0.1 s fade ends
-    ASSERT_FALSE(a.isInTransition());
+    ASSERT_FALSE(a.blending());
     ASSERT_GE(animJournal().size(), 2u);
     auto exit = std::find(animJournal().begin(), animJournal().end(), "idle.exit");
     ASSERT_NE(exit, animJournal().end());

@@ -164,7 +164,7 @@ TEST(JianQiWave, FliesAlongItsForwardAndIsGoneAfterOneSecond) {
     plat::SceneObject* w = world.createObject("SwordWave");
     w->transform().setRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));
     auto* body = w->addComponent<plat::RigidBody>();
-    body->useGravity = false;
+    body->gravity = false;
     auto* trigger = w->addComponent<plat::CapsuleCollider>();
     trigger->isTrigger = true;
     auto* wave = w->addComponent<JianQi>();

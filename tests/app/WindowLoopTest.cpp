@@ -277,7 +277,7 @@ TEST_F(Loops, CaptureKeyLogsSuccessOnlyOnceThePngExists) {
 void describe(const plat::Transform& t, const std::string& path, std::string& out) {
     const glm::vec3 p = t.position();
     out += path + " " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) +
-           (t.sceneObject().activeSelf() ? "" : " off") + "\n";
+           (t.sceneObject().activeLocally() ? "" : " off") + "\n";
     for (const plat::Transform* c : t.children()) describe(*c, path + "/" + c->sceneObject().name, out);
 }
 

@@ -40,7 +40,7 @@ TEST_F(CameraControllerTest, PinsAtFixedOffsetAndTiltEveryFrameWithoutEasing) {
     cam->addComponent<CameraController>();
     world.frame(kDt);
     expectNear(cam->transform().position(), {2.8f, 13.5f, -12.4f});
-    expectNear(cam->transform().localEulerAngles(), {35, 0, 0}, 1e-3f);
+    expectNear(cam->transform().localAnglesDeg(), {35, 0, 0}, 1e-3f);
     hero->transform().setPosition({-10, 2, 7});
     world.frame(kDt);
     expectNear(cam->transform().position(), {-10.2f, 15.5f, -9.4f});

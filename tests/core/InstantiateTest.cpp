@@ -93,7 +93,7 @@ public:
     void onCreate() override {
         foundChildProbe = componentInChildren<test::Probe>() != nullptr;
         if (transform().childCount() > 0)
-            childActive = transform().children()[0]->sceneObject().activeInHierarchy();
+            childActive = transform().children()[0]->sceneObject().activeInWorld();
     }
     static void reflect(plat::Reflector<ChildFinder>& r) { r.field("foundChildProbe", &ChildFinder::foundChildProbe); }
 };

@@ -45,7 +45,7 @@ TEST_P(EnemyDamageOverTime, ThreeTicksOverTwoSecondsEachPayingItsDamage) {
     frame();
     EXPECT_TRUE(running());
     EXPECT_FALSE(request());
-    EXPECT_TRUE(effect()->activeSelf());
+    EXPECT_TRUE(effect()->activeLocally());
     EXPECT_FLOAT_EQ(cs().Hp(), 50 - tick()) << "the first tick at once";
     seconds(0.95f);
     EXPECT_FLOAT_EQ(cs().Hp(), 50 - tick());
@@ -56,7 +56,7 @@ TEST_P(EnemyDamageOverTime, ThreeTicksOverTwoSecondsEachPayingItsDamage) {
     seconds(0.1f);
     EXPECT_FLOAT_EQ(cs().Hp(), 50 - 3 * tick());
     EXPECT_FALSE(running());
-    EXPECT_FALSE(effect()->activeSelf());
+    EXPECT_FALSE(effect()->activeLocally());
     EXPECT_FLOAT_EQ(playerStats->Exp(), 3 * tick() * kExpFactor);
     seconds(2);
     EXPECT_FLOAT_EQ(cs().Hp(), 50 - 3 * tick()) << "no fourth tick";

@@ -81,7 +81,7 @@ TEST_P(EnemyDeath, DeathStepRunsOnceWithTheKindsSteps) {
 
     const int shown = c.piecesShown < 0 ? int(pieces.size()) : c.piecesShown;
     for (int i = 0; i < int(pieces.size()); ++i) {
-        EXPECT_EQ(pieces[i]->activeSelf(), i < shown) << "piece " << i;
+        EXPECT_EQ(pieces[i]->activeLocally(), i < shown) << "piece " << i;
         auto* body = pieces[i]->component<plat::RigidBody>();
         if (i < shown && c.push > 0) {
             ASSERT_TRUE(body && dir);
@@ -98,8 +98,8 @@ TEST_P(EnemyDeath, DeathStepRunsOnceWithTheKindsSteps) {
             EXPECT_EQ(rb->velocity(), glm::vec3(0));
         }
     }
-    EXPECT_EQ(named("HpBar")->activeSelf(), !c.hidesBar);
-    EXPECT_EQ(named("Model")->activeSelf(), !c.hidesBody);
+    EXPECT_EQ(named("HpBar")->activeLocally(), !c.hidesBar);
+    EXPECT_EQ(named("Model")->activeLocally(), !c.hidesBody);
     EXPECT_EQ(bloodAtRoot(), c.hidesBody ? 1 : 0);
     if (auto* nav = enemy->component<plat::NavAgent>()) {
         EXPECT_EQ(nav->enabled(), !c.agentOff);
@@ -128,7 +128,7 @@ TEST_P(EnemyDeath, RemovalTimingAndWhatBecomesOfThePieces) {
     ASSERT_TRUE(kind().isDie(*enemy));
     seconds(1.95f);
     EXPECT_EQ(enemies->childCount(), 1);
-    EXPECT_TRUE(enemy->activeSelf());
+    EXPECT_TRUE(enemy->activeLocally());
     seconds(c.removedAfter - 1.95f - 0.05f);
     EXPECT_EQ(enemies->childCount(), 1) << "still a child just before " << c.removedAfter << " s";
     seconds(0.1f);
@@ -146,7 +146,7 @@ TEST_P(EnemyDeath, RemovalTimingAndWhatBecomesOfThePieces) {
     if (c.piecesDetached) {
         seconds(2.1f);
         for (auto& p : pieces) {
-            EXPECT_FALSE(p->activeSelf()) << "hidden once shrunk to nothing";
+            EXPECT_FALSE(p->activeLocally()) << "hidden once shrunk to nothing";
             EXPECT_NEAR(glm::length(p->transform().localScale()), 0, 1e-4f);
         }
     }
@@ -196,7 +196,7 @@ TEST(EnemyDeathBoss2, ShowsExactlyTheFirstFivePiecesWhateverTheListHolds) {
     b.cs->setHp(0);
     a.frame();
     ASSERT_TRUE(b.isDie);
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(b.gray[i]->activeSelf(), i < 5) << "piece " << i;
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(b.gray[i]->activeLocally(), i < 5) << "piece " << i;
 }
 
 }  // namespace

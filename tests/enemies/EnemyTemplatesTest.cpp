@@ -52,7 +52,7 @@ TEST_F(EnemyTemplates, MeleeKindsCarryTheirPiecesWeaponAndStats) {
     EXPECT_EQ(n->rigi->constraints & 14, 14) << "position frozen until death releases it";
     ASSERT_FALSE(n->gray.empty());
     for (auto& g : n->gray) {
-        EXPECT_FALSE(g->activeSelf());
+        EXPECT_FALSE(g->activeLocally());
         EXPECT_TRUE(g->component<plat::RigidBody>()) << "the death push needs a body";
     }
     EXPECT_EQ(n->weaponCc->sceneObject().component<EnemyWeapon>()->cs.get(), n->cs.get());
@@ -65,7 +65,7 @@ TEST_F(EnemyTemplates, MeleeKindsCarryTheirPiecesWeaponAndStats) {
     Boss3* b3 = spawn("templates/Boss3.json")->component<Boss3>();
     frame();
     EXPECT_GE(b3->iceTransforms.size(), 3u);
-    EXPECT_TRUE(b3->gray && !b3->gray->activeSelf());
+    EXPECT_TRUE(b3->gray && !b3->gray->activeLocally());
     EXPECT_TRUE(b3->enabled());
 }
 

@@ -50,7 +50,7 @@ TEST_P(EnemyWeaponTouch, DealsTheOwnersAttackWithReactionAndEffectWhileThePlayer
     }
     w->Touch(*other, other->transform().position());
     EXPECT_FLOAT_EQ(playerStats->Hp(), c.hpAfter);
-    EXPECT_EQ(effect->activeSelf(), c.effect);
+    EXPECT_EQ(effect->activeLocally(), c.effect);
     frame();  // a requested cross-fade starts in the animation phase
     const bool fading = playerAnim->nextState().isName("Hit") || playerAnim->currentState().isName("Hit");
     EXPECT_EQ(fading, c.crossFade) << "was in " << stateBefore;
@@ -75,7 +75,7 @@ TEST(EnemyWeaponEffect, ShowsTheHitAtTheBladeFacingAwayFromThePlayer) {
     w->cs = a.playerStats;  // any stats with an Attack
     a.frame();
     w->Touch(a.playerObject(), {0, 1, 0});
-    EXPECT_TRUE(effect->activeSelf());
+    EXPECT_TRUE(effect->activeLocally());
     EXPECT_NEAR(glm::distance(effect->transform().position(), glm::vec3(0, 1, 2)), 0, 1e-5f);
     EXPECT_NEAR(glm::distance(effect->transform().forward(), glm::vec3(0, 0, 1)), 0, 1e-4f);
 }

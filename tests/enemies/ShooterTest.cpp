@@ -56,7 +56,7 @@ TEST_P(ArcherPeriod, ShootsEveryPeriodInRangeAndReadiesTheNextArrowAfterHalfOfIt
             times.push_back(i * kDt);
             arrowsSeen = now;
         }
-        const bool ready = a.arrowTran->sceneObject().activeSelf();
+        const bool ready = a.arrowTran->sceneObject().activeLocally();
         if (!ready && hiddenAt < 0) hiddenAt = i * kDt;
         if (ready && hiddenAt >= 0 && shownAt < 0) shownAt = i * kDt;
         // Arrows fly off and are removed; count each once, then let it go.
@@ -84,7 +84,7 @@ TEST_F(EnemyShooters, ArcherLaunchesFromItsBowAlongTheBowsFacing) {
     ASSERT_TRUE(shot);
     EXPECT_NEAR(glm::distance(shot->transform().position(), a.arrowTransform->position()), 0, 1e-5f);
     EXPECT_NEAR(glm::distance(shot->transform().forward(), a.arrowTransform->forward()), 0, 1e-4f);
-    EXPECT_FALSE(a.arrowTran->sceneObject().activeSelf());
+    EXPECT_FALSE(a.arrowTran->sceneObject().activeLocally());
 }
 
 struct RangeCase {

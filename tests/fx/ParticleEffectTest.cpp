@@ -64,7 +64,7 @@ TEST_F(ParticleFixture, PlayOnAwakeEmitsTheBurstAtOnceAndPlayWhilePlayingDoesNot
 TEST_F(ParticleFixture, WithoutPlayOnAwakeNothingHappensUntilPlay) {
     auto& e = effect([](ParticleEffect& e) {
         burstOnly(4)(e);
-        e.playOnAwake = false;
+        e.playOnCreate = false;
     });
     run(0.5f);
     EXPECT_FALSE(e.isPlaying());

@@ -36,7 +36,7 @@ TEST(JoyStickPanelTemplate, CoversItsCanvasAndAnchorsTheBaseAndKnobAtTheCentres)
         EXPECT_EQ(r->pivot, glm::vec2(0.5f)) << path;
         EXPECT_EQ(r->anchoredPosition, glm::vec2(0)) << path;
         EXPECT_NE(o->component<plat::Image>(), nullptr) << path;
-        EXPECT_FALSE(o->component<plat::Image>()->raycastTarget) << path << " must not hide HUD buttons";
+        EXPECT_FALSE(o->component<plat::Image>()->takesPointer) << path << " must not hide HUD buttons";
     }
 }
 

@@ -54,8 +54,8 @@ using JoyStickPanelTest = JoyStickFixture;
 
 TEST_F(JoyStickPanelTest, IdleIsHiddenWithATransparentMarkerAndReportsZero) {
     EXPECT_EQ(panel->sceneObject().parent()->name, "StandardCanvas");
-    EXPECT_FALSE(base().activeSelf());
-    EXPECT_FALSE(marker().activeSelf());
+    EXPECT_FALSE(base().activeLocally());
+    EXPECT_FALSE(marker().activeLocally());
     EXPECT_EQ(marker().name, "Stick") << "the marker is a copy of the knob, directly under the panel";
     EXPECT_EQ(marker().component<plat::Image>()->color, glm::vec4(1, 1, 1, 0));
     world.frame(kDt);
@@ -66,9 +66,9 @@ TEST_F(JoyStickPanelTest, IdleIsHiddenWithATransparentMarkerAndReportsZero) {
 
 TEST_F(JoyStickPanelTest, APressAnywherePlacesTheBaseUnderThePointer) {
     down({-200, 300});
-    EXPECT_TRUE(base().activeSelf());
-    EXPECT_TRUE(knob().activeInHierarchy());
-    EXPECT_TRUE(marker().activeSelf());
+    EXPECT_TRUE(base().activeLocally());
+    EXPECT_TRUE(knob().activeInWorld());
+    EXPECT_TRUE(marker().activeLocally());
     expectNear(baseAt(), {-200, 300});
     expectNear(knobAt(), {0, 0});
     expectNear(last(), {0, 0});
@@ -135,8 +135,8 @@ TEST_F(JoyStickPanelTest, ReleaseHidesAndReportsZero) {
     down({0, 0});
     move({20, 20});
     up();
-    EXPECT_FALSE(base().activeSelf());
-    EXPECT_FALSE(marker().activeSelf());
+    EXPECT_FALSE(base().activeLocally());
+    EXPECT_FALSE(marker().activeLocally());
     EXPECT_EQ(last(), glm::vec2(0));
 }
 
@@ -144,7 +144,7 @@ TEST_F(JoyStickPanelTest, PressAndReleaseInOneFrameLeaveItHiddenAndReportZero) {
     world.input().queuePointerDown(px({100, 100}));
     world.input().queuePointerUp(px({100, 100}));
     world.frame(kDt);
-    EXPECT_FALSE(base().activeSelf());
+    EXPECT_FALSE(base().activeLocally());
     EXPECT_EQ(last(), glm::vec2(0));
 }
 
@@ -153,11 +153,11 @@ TEST_F(JoyStickPanelTest, InvisibleJoystickStillShowsHidesAndReports) {
     EXPECT_EQ(base().component<plat::Image>()->color, glm::vec4(1, 1, 1, 0));
     EXPECT_EQ(knob().component<plat::Image>()->color, glm::vec4(1, 1, 1, 0));
     down({0, 0});
-    EXPECT_TRUE(base().activeSelf());
+    EXPECT_TRUE(base().activeLocally());
     move({10, 0});
     expectNear(last(), {10, 0});
     up();
-    EXPECT_FALSE(base().activeSelf());
+    EXPECT_FALSE(base().activeLocally());
 }
 
 TEST_F(JoyStickPanelTest, EachRegistrationAppendsAListenerAndChains) {

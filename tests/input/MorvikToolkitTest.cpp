@@ -75,7 +75,7 @@ TEST_F(MorvikToolkitTest, StandardCanvasIsAnOverlayScalingFromThePortraitReferen
     ASSERT_NE(scaler, nullptr);
     EXPECT_EQ(scaler->scaleMode, plat::ScaleMode::ScaleWithScreenSize);
     EXPECT_EQ(scaler->referenceResolution, glm::vec2(750, 1334));
-    EXPECT_EQ(scaler->matchWidthOrHeight, 0);
+    EXPECT_EQ(scaler->widthWeight, 0);
 }
 
 TEST_F(MorvikToolkitTest, WorldPointsProjectThroughTheCameraOntoTheCanvas) {

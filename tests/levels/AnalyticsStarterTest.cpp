@@ -11,7 +11,7 @@
 namespace {
 
 struct StartCase {
-    const char* platform;
+    plat::PlatformKind platform;
     int afterFirstFrame;  // initialisations once the first frame has run
 };
 
@@ -20,10 +20,10 @@ protected:
     test::TempAssets assets;
     plat::World world;
     AnalyticsStart() {
-        plat::Application::setPlatformName(GetParam().platform);
+        plat::Application::setPlatform(GetParam().platform);
         plat::Analytics::resetCount();
     }
-    ~AnalyticsStart() override { plat::Application::setPlatformName(""); }
+    ~AnalyticsStart() override { plat::Application::clearPlatform(); }
 };
 
 // On iPhone only the tracking-consent answer starts analytics; elsewhere the first frame
@@ -54,8 +54,9 @@ TEST_P(AnalyticsStart, SurvivesSceneLoads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, AnalyticsStart, testing::Values(
-    StartCase{"Linux", 1},
-    StartCase{"Android", 1},
-    StartCase{"IPhonePlayer", 0}));
+    StartCase{plat::PlatformKind::Linux, 1},
+    StartCase{plat::PlatformKind::Android, 1},
+    StartCase{plat::PlatformKind::Web, 1},
+    StartCase{plat::PlatformKind::Ios, 0}));
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(GuideWorld, StartingNearTheExitPointsAtTheNearestLivingEnemyAtOnce) {
     frame();
     EXPECT_TRUE(open());
     EXPECT_EQ(targetName(), "Near");
-    EXPECT_TRUE(arrow->activeSelf());
+    EXPECT_TRUE(arrow->activeLocally());
 }
 
 TEST_F(GuideWorld, FarFromTheExitItStaysIdleUntilEveryEnemyIsDeadThenPointsAtTheExit) {
@@ -95,7 +95,7 @@ TEST_F(GuideWorld, FarFromTheExitItStaysIdleUntilEveryEnemyIsDeadThenPointsAtThe
     frames(30);
     EXPECT_FALSE(open());
     EXPECT_EQ(targetName(), "none");
-    EXPECT_FALSE(arrow->activeSelf()) << "nothing is shown while idle";
+    EXPECT_FALSE(arrow->activeLocally()) << "nothing is shown while idle";
     a->setHp(0);
     frames(2);
     EXPECT_FALSE(open()) << "one enemy still lives";
@@ -104,7 +104,7 @@ TEST_F(GuideWorld, FarFromTheExitItStaysIdleUntilEveryEnemyIsDeadThenPointsAtThe
     EXPECT_TRUE(open());
     EXPECT_EQ(targetName(), "Exit");
     frames(120);
-    EXPECT_TRUE(arrow->activeSelf());
+    EXPECT_TRUE(arrow->activeLocally());
     EXPECT_NEAR(glm::dot(arrowForward(), glm::vec3(0, 0, 1)), 1, 1e-3) << "turned towards the exit";
 }
 
@@ -112,10 +112,10 @@ TEST_F(GuideWorld, TheArrowHidesWithinTwoUnitsOfItsTargetAndShowsAgainFartherAwa
     build({0, 0, 0}, {0, 0, 1.5f});  // opens at once; no enemy: the exit is the target
     frame();
     ASSERT_EQ(targetName(), "Exit");
-    EXPECT_FALSE(arrow->activeSelf()) << "1.5 units horizontally: hidden";
+    EXPECT_FALSE(arrow->activeLocally()) << "1.5 units horizontally: hidden";
     exit->transform().setPosition({0, 5, 2.5f});  // height does not count
     frame();
-    EXPECT_TRUE(arrow->activeSelf());
+    EXPECT_TRUE(arrow->activeLocally());
 }
 
 TEST_F(GuideWorld, TheTargetHoldsUntilItDiesThenTheNearestLivingOneOfThatMomentThenTheExit) {
@@ -181,7 +181,7 @@ TEST_F(GuideWorld, WithoutAnExitNothingIsShown) {
     frames(5);
     EXPECT_TRUE(open()) << "no enemy: guiding to the exit, which is not there";
     EXPECT_EQ(targetName(), "none");
-    EXPECT_FALSE(arrow->activeSelf());
+    EXPECT_FALSE(arrow->activeLocally());
 }
 
 TEST_F(GuideWorld, TurningStandsStillAtTimeScaleZero) {

@@ -197,12 +197,12 @@ struct LevelFlowWithHud : LevelFlow {
 };
 
 TEST_F(LevelFlowWithHud, RePlayHidesTheLosePanelTwoTenthsOfASecondAfterTheLoadBegan) {
-    ASSERT_TRUE(lose->activeSelf());
+    ASSERT_TRUE(lose->activeLocally());
     flow->rePlay();
     seconds(0.15f);
-    EXPECT_TRUE(lose->activeSelf()) << "still showing between the record load and the hide";
+    EXPECT_TRUE(lose->activeLocally()) << "still showing between the record load and the hide";
     seconds(0.1f);
-    EXPECT_FALSE(lose->activeSelf());
+    EXPECT_FALSE(lose->activeLocally());
 }
 
 TEST_F(LevelFlowWithHud, ReStartShowsTheTapToStartOverlayAgainOverTheFirstScene) {
@@ -211,15 +211,15 @@ TEST_F(LevelFlowWithHud, ReStartShowsTheTapToStartOverlayAgainOverTheFirstScene)
     world.input().queuePointerUp({10, 10});
     frame();
     ASSERT_TRUE(ui->startBool);
-    ASSERT_FALSE(overlay->activeSelf()) << "the first tap dismissed it";
+    ASSERT_FALSE(overlay->activeLocally()) << "the first tap dismissed it";
     world.scenes().loadNow("C");
     flow->i = 2;
     flow->reStart();
     ASSERT_TRUE(until("A"));
     EXPECT_FALSE(ui->startBool);
-    EXPECT_TRUE(overlay->activeSelf());
+    EXPECT_TRUE(overlay->activeLocally());
     frames(3);
-    EXPECT_TRUE(overlay->activeSelf()) << "waits for the next tap";
+    EXPECT_TRUE(overlay->activeLocally()) << "waits for the next tap";
 }
 
 // --- tweens across a scene switch ---------------------------------------------------------------

@@ -159,7 +159,7 @@ struct JumpPads : Devices {
         const float r = glm::radians(degrees);
         player->_moveDir = glm::vec3(std::cos(r), 0, std::sin(r)) * 40.f;
         player->down = dragging;
-        here->onTriggerStay(*body);
+        here->onContactStay(*body);
     }
     bool cooling(jump* j) { return j->coolTime > 0 && !j->component<plat::SphereCollider>()->enabled(); }
 };
@@ -197,8 +197,8 @@ TEST_F(JumpPads, AJumpSendsThePlayersAgentAndBothPadsIgnoreThePlayerForASecond) 
     standAndPush(0);
     ASSERT_FALSE(game->JumpBool);
     game->JumpBool = true;  // as if the game manager had reset it
-    there->onTriggerStay(*body);
-    here->onTriggerStay(*body);
+    there->onContactStay(*body);
+    here->onContactStay(*body);
     EXPECT_TRUE(game->JumpBool) << "both pads cool down: landing does not send the player back";
     seconds(1.05f);
     EXPECT_FALSE(cooling(here));

@@ -63,7 +63,7 @@ TEST_F(NavigationBodies, UpwardSpeedIsDroppedAndFrozenAxesHold) {
 }
 
 TEST_F(NavigationBodies, AKinematicFlagDoesNotStopNavigationMovement) {
-    rb->isKinematic = true;
+    rb->kinematic = true;
     rb->addVelocityChange({0, 0, 5});
     step(10);
     EXPECT_NEAR(character->transform().position().z, 1, 1e-3f);

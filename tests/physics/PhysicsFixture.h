@@ -23,9 +23,9 @@ public:
         return j;
     }
     std::string label = "log";
-    void onTriggerEnter(plat::Collider& other) override { note("enter", other); }
-    void onTriggerStay(plat::Collider& other) override { note("stay", other); }
-    void onTriggerExit(plat::Collider& other) override { note("exit", other); }
+    void onContactBegin(plat::Collider& other) override { note("enter", other); }
+    void onContactStay(plat::Collider& other) override { note("stay", other); }
+    void onContactEnd(plat::Collider& other) override { note("exit", other); }
 
 private:
     void note(const char* hook, plat::Collider& other) {
@@ -86,8 +86,8 @@ public:
     plat::RigidBody* body(plat::SceneObject* o, bool kinematic = false, bool gravity = true) {
         // Settings first: the body is live as soon as it is added.
         auto* b = o->addComponent<plat::RigidBody>();
-        b->isKinematic = kinematic;
-        b->useGravity = gravity;
+        b->kinematic = kinematic;
+        b->gravity = gravity;
         return b;
     }
     TriggerLog* log(plat::SceneObject* o, const std::string& label) {

@@ -80,8 +80,8 @@ TEST_F(Raycast, TriggersCanBeSkipped) {
     EXPECT_EQ(hit.collider->sceneObject().name, "Zone");
 }
 
-TEST_F(Raycast, DefaultMaskSkipsIgnoreRaycast) {
-    enemy->layer = Layers::fromName("Ignore Raycast");
+TEST_F(Raycast, DefaultMaskSkipsNoRays) {
+    enemy->layer = Layers::fromName("NoRays");
     auto hit = Physics::raycast({0, 0, 0}, {0, 0, 1});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->sceneObject().name, "Player");

@@ -332,12 +332,12 @@ TEST_F(RigidBodies, SwitchingToKinematicAndBackKeepsThePlace) {
     box(o);
     auto* rb = body(o);
     step(10);
-    rb->isKinematic = true;
+    rb->kinematic = true;
     step();
     const glm::vec3 held = o->transform().position();
     step(20);
     EXPECT_EQ(o->transform().position(), held);
-    rb->isKinematic = false;
+    rb->kinematic = false;
     step(10);
     EXPECT_LT(o->transform().position().y, held.y - 0.1f);
 }

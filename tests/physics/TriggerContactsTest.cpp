@@ -190,7 +190,7 @@ TEST_F(TriggerContacts, DestroyedInAStepHookIsGoneAtTheEndOfTheFrame) {
     // A projectile that removes itself on its first contact.
     struct SelfDestroy : plat::Behaviour {
         int enters = 0;
-        void onTriggerEnter(Collider&) override {
+        void onContactBegin(Collider&) override {
             ++enters;
             destroy(&sceneObject());
         }
@@ -211,7 +211,7 @@ TEST_F(TriggerContacts, ColliderSwitchedOffByAnEnterHookGetsNoStayAndExitsAfterT
     // A weapon volume that closes on its first hit.
     struct CloseOnHit : plat::Behaviour {
         Collider* own = nullptr;
-        void onTriggerEnter(Collider&) override { own->setEnabled(false); }
+        void onContactBegin(Collider&) override { own->setEnabled(false); }
     };
     SceneObject* weapon = object("Weapon");
     auto* volume = box(weapon, {1, 1, 1}, true);
@@ -408,7 +408,7 @@ struct LateService : plat::System {
 
 TEST_F(TriggerContacts, AHookMayMakeTheFirstOfAnEngineService) {
     struct Maker : plat::Behaviour {
-        void onTriggerEnter(Collider&) override {
+        void onContactBegin(Collider&) override {
             // Enough new services to make the world's list grow, whatever its capacity.
             world().system<LateService>();
             world().system<plat::TweenSystem>();

@@ -22,15 +22,15 @@ public:
         return n;
     }
 
-    void onTriggerEnter(Collider& other) override {
+    void onContactBegin(Collider& other) override {
         ++hooks();
         ++open[other.objectId()];
     }
-    void onTriggerStay(Collider& other) override {
+    void onContactStay(Collider& other) override {
         ++hooks();
         EXPECT_GT(open[other.objectId()], 0) << sceneObject().name << ": stay without enter";
     }
-    void onTriggerExit(Collider& other) override {
+    void onContactEnd(Collider& other) override {
         ++hooks();
         EXPECT_GT(open[other.objectId()], 0) << sceneObject().name << ": exit without enter";
         --open[other.objectId()];
@@ -48,7 +48,7 @@ public:
 class Meddler : public plat::Behaviour {
 public:
     std::mt19937* rng = nullptr;
-    void onTriggerEnter(Collider& other) override {
+    void onContactBegin(Collider& other) override {
         switch ((*rng)() % 24) {
             case 0: other.setEnabled(false); break;
             case 1:
@@ -99,7 +99,7 @@ TEST_P(TriggerSequence, EveryHookFitsTheOnesBefore) {
                     if (!cs.empty()) cs[pick(int(cs.size()))]->setEnabled(pick(2) == 0);
                     break;
                 }
-                case 4: o->setActive(!o->activeSelf()); break;
+                case 4: o->setActive(!o->activeLocally()); break;
                 case 5: {
                     SceneObject* p = things[pick(int(things.size()))];
                     bool cycle = false;

@@ -59,7 +59,7 @@ struct HeroWorld {
         plat::SceneObject* root = world.createTemplateObject("Player");
         root->addComponent<plat::NavAgent>();
         auto* body = root->addComponent<plat::RigidBody>();
-        body->useGravity = false;
+        body->gravity = false;
         body->drag = 6;  // the attack push dies out in well under a second
         auto* c = root->addComponent<JoyStickDemoCharacterController>();
 

@@ -251,7 +251,7 @@ TEST_F(Hero, HoldingGrowsTheRangeContinuouslyAndTheWeaponOncePerSecondUntilOnePo
     spawn();
     press();
     EXPECT_TRUE(hero->down);
-    EXPECT_TRUE(hero->c120->activeSelf());
+    EXPECT_TRUE(hero->c120->activeLocally());
     seconds(0.5f);
     EXPECT_EQ(hero->wp->localScale(), glm::vec3(1)) << "no visible growth in the first second";
     EXPECT_GT(hero->attackRange->localScale().x, 2.09f) << "the range grows at once";
@@ -274,7 +274,7 @@ TEST_F(Hero, HoldingGrowsTheRangeContinuouslyAndTheWeaponOncePerSecondUntilOnePo
     EXPECT_FLOAT_EQ(hero->attackRange->localScale().x, range);
     release();
     EXPECT_FALSE(hero->down);
-    EXPECT_FALSE(hero->c120->activeSelf());
+    EXPECT_FALSE(hero->c120->activeLocally());
 }
 
 TEST_F(Hero, ReleaseAttacksAndTheClipEventsOpenAndCloseTheWeaponAndResetItsSize) {
@@ -331,7 +331,7 @@ TEST_F(Hero, HoldingDuringAnAttackDoesNotCharge) {
     const float size = hero->scaleSize;
     frames(5);
     EXPECT_FLOAT_EQ(hero->scaleSize, size);
-    EXPECT_FALSE(hero->c120->activeSelf());
+    EXPECT_FALSE(hero->c120->activeLocally());
 }
 
 TEST_F(Hero, DeathIsSeenOnceAndADeadHeroNeitherMovesNorAttacks) {
@@ -365,11 +365,11 @@ TEST_F(Hero, KeyRResetsTheRecordAndGrantsOneLevel) {
     EXPECT_FLOAT_EQ(stats->MaxHp(), 100);
     EXPECT_FLOAT_EQ(stats->Exp(), 0);
     EXPECT_EQ(stats->Level(), 2) << "the template's level and one more";
-    EXPECT_TRUE(hero->levelUp->activeSelf()) << "the level-up visual";
+    EXPECT_TRUE(hero->levelUp->activeLocally()) << "the level-up visual";
     const auto& log = plat::Log::recent();
     EXPECT_NE(std::find(log.begin(), log.end(), "--->重置完成"), log.end());
     seconds(1.05f);
-    EXPECT_FALSE(hero->levelUp->activeSelf()) << "shown for one second";
+    EXPECT_FALSE(hero->levelUp->activeLocally()) << "shown for one second";
 }
 
 // --- experience -----------------------------------------------------------------------------
@@ -418,7 +418,7 @@ TEST_P(DamageOverTime, ThreeTicksOneSecondApartOnGameTime) {
     frames(1);
     EXPECT_TRUE(c.poison ? hero->isPoi : hero->isFire);
     EXPECT_FALSE(c.poison ? hero->poisoning : hero->fire) << "the request is taken";
-    if (!c.poison) EXPECT_TRUE(hero->fireDam->activeSelf());
+    if (!c.poison) EXPECT_TRUE(hero->fireDam->activeLocally());
     EXPECT_FLOAT_EQ(stats->Hp(), 100 - c.perTick);
     // Stopped game time stops the routine.
     world.clock().timeScale = 0;
@@ -430,7 +430,7 @@ TEST_P(DamageOverTime, ThreeTicksOneSecondApartOnGameTime) {
     seconds(1);
     EXPECT_FLOAT_EQ(stats->Hp(), 100 - 3 * c.perTick);
     EXPECT_FALSE(c.poison ? hero->isPoi : hero->isFire);
-    if (!c.poison) EXPECT_FALSE(hero->fireDam->activeSelf());
+    if (!c.poison) EXPECT_FALSE(hero->fireDam->activeLocally());
     if (c.poison) {
         EXPECT_EQ(hero->emojiTrans->sceneObject().childCount(), 1) << "one emoji under the anchor";
         EXPECT_EQ(hero->emojiTrans->child(0)->position(), hero->emojiTrans->position());
@@ -492,7 +492,7 @@ TEST_F(Hero, HitEffectIsPlacedAtThePointFacingTheNormalAndShown) {
     const plat::Transform& t = hero->hitEffect->transform();
     EXPECT_EQ(t.position(), glm::vec3(1, 2, 3));
     EXPECT_NEAR(glm::dot(t.forward(), glm::vec3(1, 0, 0)), 1, 1e-5f);
-    EXPECT_TRUE(hero->hitEffect->activeSelf());
+    EXPECT_TRUE(hero->hitEffect->activeLocally());
     auto* fx = hero->hitEffect->component<plat::ParticleEffect>();
     EXPECT_TRUE(fx->isPlaying());
     frames(30);

@@ -81,7 +81,7 @@ TEST_F(PlayerTemplate, SkillBallsCarryTheirTagsOnTheirTriggerVolumes) {
                    Ball{&JoyStickDemoCharacterController::poiBall, "PoiBall"},
                    Ball{&JoyStickDemoCharacterController::thunderBall, "ThunderBall"}}) {
         plat::SceneObject& o = *(hero->*b.object);
-        EXPECT_FALSE(o.activeSelf()) << b.tag << " hidden until the skill is taken";
+        EXPECT_FALSE(o.activeLocally()) << b.tag << " hidden until the skill is taken";
         auto* trigger = o.componentInChildren<plat::SphereCollider>(true);
         ASSERT_TRUE(trigger) << b.tag;
         EXPECT_TRUE(trigger->isTrigger);

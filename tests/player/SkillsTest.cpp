@@ -85,11 +85,11 @@ TEST_F(Skills, SpeedIsOnePointTwoWithoutTheSkillAndFollowsTheRecordWithIt) {
     stats->setSpeed(3);
     frames(1);
     EXPECT_FLOAT_EQ(hero->speed, 1.2f) << "Speed alone changes nothing";
-    EXPECT_FALSE(hero->speedUp->activeSelf());
+    EXPECT_FALSE(hero->speedUp->activeLocally());
     hero->SpeedUp();
     hero->skillTigger();
     EXPECT_FLOAT_EQ(hero->speed, 3.2f) << "in the same frame";
-    EXPECT_TRUE(hero->speedUp->activeSelf());
+    EXPECT_TRUE(hero->speedUp->activeLocally());
 }
 
 TEST_F(Skills, SkillObjectsAreShownExactlyWhileTheirFlagsAreSet) {
@@ -97,15 +97,15 @@ TEST_F(Skills, SkillObjectsAreShownExactlyWhileTheirFlagsAreSet) {
     struct Pair { void (Hero::*take)(); plat::Ref<plat::SceneObject> Hero::*object; };
     for (Pair p : {Pair{&Hero::FireBall, &Hero::fireBall}, Pair{&Hero::PoiBall, &Hero::poiBall},
                    Pair{&Hero::ThunderBall, &Hero::thunderBall}, Pair{&Hero::ShieldGet, &Hero::shield}}) {
-        EXPECT_FALSE((hero->*p.object)->activeSelf());
+        EXPECT_FALSE((hero->*p.object)->activeLocally());
         (hero->*p.take)();
         frames(1);
-        EXPECT_TRUE((hero->*p.object)->activeSelf()) << (hero->*p.object)->name;
+        EXPECT_TRUE((hero->*p.object)->activeLocally()) << (hero->*p.object)->name;
     }
     hero->RestAllSkill();
     frames(1);
     for (auto* o : {&hero->fireBall, &hero->poiBall, &hero->thunderBall, &hero->shield}) {
-        EXPECT_FALSE((*o)->activeSelf()) << (*o)->name << " hidden again after the reset";
+        EXPECT_FALSE((*o)->activeLocally()) << (*o)->name << " hidden again after the reset";
     }
 }
 
@@ -119,7 +119,7 @@ TEST_F(Skills, HZOpensThreeSecondsAndIsInvincibleTwoOverAndOver) {
         const float phase = std::fmod(t, 5.f);
         const bool expected = phase >= 3;
         EXPECT_EQ(stats->Invincibility(), expected) << "at " << t << " s";
-        EXPECT_EQ(hero->hZ->activeSelf(), expected) << "at " << t << " s";
+        EXPECT_EQ(hero->hZ->activeLocally(), expected) << "at " << t << " s";
         if (expected) {
             const float hp = stats->Hp();
             stats->DoDamage(30);
@@ -138,7 +138,7 @@ TEST_F(Skills, ClearingHZFreezesTheCycleWhereItIs) {
     seconds(3);
     EXPECT_FLOAT_EQ(hero->hZTime, t);
     EXPECT_TRUE(stats->Invincibility());
-    EXPECT_TRUE(hero->hZ->activeSelf());
+    EXPECT_TRUE(hero->hZ->activeLocally());
 }
 
 TEST_F(Skills, HpUpAtFullHealthShowsAboveMaxForOneFrameAndTheVisualForOneSecond) {
@@ -147,14 +147,14 @@ TEST_F(Skills, HpUpAtFullHealthShowsAboveMaxForOneFrameAndTheVisualForOneSecond)
     EXPECT_FLOAT_EQ(stats->Hp(), 110);
     frames(1);
     EXPECT_FLOAT_EQ(stats->Hp(), 100) << "clamped by the stats' next per-frame step";
-    EXPECT_TRUE(hero->hpUp->activeSelf());
+    EXPECT_TRUE(hero->hpUp->activeLocally());
     world.clock().timeScale = 0;
     frames(120);
-    EXPECT_TRUE(hero->hpUp->activeSelf()) << "the close waits on game time";
+    EXPECT_TRUE(hero->hpUp->activeLocally()) << "the close waits on game time";
     world.clock().timeScale = 1;
     seconds(1);
     EXPECT_FALSE(stats->HpUp());
-    EXPECT_FALSE(hero->hpUp->activeSelf());
+    EXPECT_FALSE(hero->hpUp->activeLocally());
 }
 
 TEST_F(Skills, MaxHpUpDoesNotHeal) {
@@ -228,24 +228,24 @@ TEST_F(Skills, StoppedGameTimeHoldsTheBodySkill) {
 TEST_F(Skills, LevelUpShowsItsVisualForOneSecondOfGameTime) {
     spawn();
     hero->LevelUp();
-    EXPECT_TRUE(hero->levelUp->activeSelf());
+    EXPECT_TRUE(hero->levelUp->activeLocally());
     seconds(0.9f);
-    EXPECT_TRUE(hero->levelUp->activeSelf());
+    EXPECT_TRUE(hero->levelUp->activeLocally());
     seconds(0.15f);
-    EXPECT_FALSE(hero->levelUp->activeSelf());
+    EXPECT_FALSE(hero->levelUp->activeLocally());
 }
 
 TEST_F(Skills, AnExperienceLevelUpShowsTheVisualThroughTheStats) {
     spawn();
     hero->AddExp(20);  // 16 experience with the default multiplier: one level
     EXPECT_EQ(stats->Level(), 2);
-    EXPECT_TRUE(hero->levelUp->activeSelf());
+    EXPECT_TRUE(hero->levelUp->activeLocally());
 }
 
 TEST_F(Skills, StudySkillEffectShowsTheEffect) {
     spawn();
     hero->StudySkillEffect();
-    EXPECT_TRUE(hero->skillEffect->activeSelf());
+    EXPECT_TRUE(hero->skillEffect->activeLocally());
 }
 
 }  // namespace

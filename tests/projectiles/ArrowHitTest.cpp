@@ -42,7 +42,7 @@ TEST_F(ArrowHits, ShotArrowSticksIntoAStandingPlayerAndIsGoneTwoSecondsLater) {
     ASSERT_TRUE(a->isHit()) << "the arrow came down at " << a->position.z;
     EXPECT_FLOAT_EQ(playerStats->Hp(), 98);
     EXPECT_TRUE(playerAnim->getBool("hit"));
-    EXPECT_TRUE(effect->activeSelf());
+    EXPECT_TRUE(effect->activeLocally());
     EXPECT_EQ(a->transform().parent(), &body->transform());
     EXPECT_FALSE(a->component<plat::Collider>()->enabled()) << "detects nothing more";
     seconds(1.9f);
@@ -70,11 +70,11 @@ TEST_P(ArrowReaction, HitTriggerOnlyForASurvivorWhoIsNotAttacking) {
     frame();
     a->transform().setPosition({0, 1, -1.5f});
     a->transform().lookAt({0, 1, 0});
-    a->onTriggerEnter(playerCollider());
+    a->onContactBegin(playerCollider());
     EXPECT_TRUE(a->isHit());
     EXPECT_FLOAT_EQ(playerStats->Hp(), c.hpBefore - 2);
     EXPECT_EQ(playerAnim->getBool("hit"), c.hitTrigger);
-    EXPECT_TRUE(effect->activeSelf()) << "the effect shows in every case";
+    EXPECT_TRUE(effect->activeLocally()) << "the effect shows in every case";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArrowReaction, testing::Values(
@@ -88,16 +88,16 @@ TEST_F(ArrowHits, RayThatMissesLeavesTheArrowFlyingAndItCanStillHitLater) {
     frame();
     a->transform().setPosition({0, 1, -1.5f});
     a->transform().lookAt({0, 1, -5});  // facing away: the 2-unit ray finds nothing
-    a->onTriggerEnter(playerCollider());
+    a->onContactBegin(playerCollider());
     EXPECT_FALSE(a->isHit());
     EXPECT_TRUE(a->attack);
     EXPECT_FLOAT_EQ(playerStats->Hp(), 100);
     a->transform().setPosition({0, 1, -2.5f});
     a->transform().lookAt({0, 1, 0});  // 2.1 to the surface: still out of the ray's reach
-    a->onTriggerEnter(playerCollider());
+    a->onContactBegin(playerCollider());
     EXPECT_FALSE(a->isHit());
     a->transform().setPosition({0, 1, -2.3f});
-    a->onTriggerEnter(playerCollider());
+    a->onContactBegin(playerCollider());
     EXPECT_TRUE(a->isHit());
 }
 
@@ -107,12 +107,12 @@ TEST_F(ArrowHits, LandedArrowAndOtherLayersHurtNobody) {
     a->attack = false;
     a->transform().setPosition({0, 1, -1.5f});
     a->transform().lookAt({0, 1, 0});
-    a->onTriggerEnter(playerCollider());
+    a->onContactBegin(playerCollider());
     EXPECT_FALSE(a->isHit());
     a->attack = true;
     plat::SceneObject* crate = world.createObject("Crate");
     auto* box = crate->addComponent<plat::CapsuleCollider>();
-    a->onTriggerEnter(*box);
+    a->onContactBegin(*box);
     EXPECT_FALSE(a->isHit());
     EXPECT_FLOAT_EQ(playerStats->Hp(), 100);
 }

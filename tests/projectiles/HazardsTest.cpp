@@ -36,12 +36,12 @@ TEST_P(ThunderStrike, HurtsOnceAtTwoSecondsWhenStrictlyCloserThanOneAndAHalf) {
     plat::Ref<plat::SceneObject> t = place("Thunder", {0, 0, 0});
     frame();
     Thunder& th = *t->component<Thunder>();
-    EXPECT_FALSE(th.ps->activeSelf()) << "nothing shows before the strike";
+    EXPECT_FALSE(th.ps->activeLocally()) << "nothing shows before the strike";
     seconds(1.95f);
     EXPECT_FLOAT_EQ(hp(), 100);
-    EXPECT_FALSE(th.ps->activeSelf());
+    EXPECT_FALSE(th.ps->activeLocally());
     seconds(0.1f);
-    EXPECT_TRUE(th.ps->activeSelf()) << "the strike shows whether or not it hurts";
+    EXPECT_TRUE(th.ps->activeLocally()) << "the strike shows whether or not it hurts";
     EXPECT_FLOAT_EQ(hp(), GetParam().hurt ? 97 : 100);
     seconds(0.3f);
     EXPECT_FLOAT_EQ(hp(), GetParam().hurt ? 97 : 100) << "at most once";
@@ -195,12 +195,12 @@ TEST_F(Hazards, FireGroundLightsAtTwoSecondsAndBurnsOnlyThoseWhoStepInAfter) {
     plat::Ref<plat::SceneObject> o = place("FireGround", {0, 0, 0});  // the player stands on it
     frame();
     FireGround& f = *o->component<FireGround>();
-    EXPECT_FALSE(f.ps->activeSelf());
+    EXPECT_FALSE(f.ps->activeLocally());
     seconds(1.9f);
     EXPECT_FALSE(f.fire);
     seconds(0.2f);
     EXPECT_TRUE(f.fire);
-    EXPECT_TRUE(f.ps->activeSelf());
+    EXPECT_TRUE(f.ps->activeLocally());
     seconds(0.5f);
     EXPECT_FALSE(player->fire || player->isFire) << "standing on it when it lit is not stepping in";
     movePlayer({0, 0, 10});

@@ -22,10 +22,10 @@ TEST(Analytics, EveryInitialiseIsCountedAndLogged) {
 }
 
 TEST(Analytics, ReportsTheApplicationsPlatform) {
-    EXPECT_EQ(Analytics::platformName(), "Linux");
-    plat::Application::setPlatformName("IPhonePlayer");
-    EXPECT_EQ(Analytics::platformName(), "IPhonePlayer");
-    plat::Application::setPlatformName("");
+    EXPECT_EQ(Analytics::platformName(), "linux");
+    plat::Application::setPlatform(plat::PlatformKind::Ios);
+    EXPECT_EQ(Analytics::platformName(), "ios");
+    plat::Application::clearPlatform();
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ protected:
         Application::setDataPath("");
         Application::clearQuit();
         Application::setScreenSize(540, 960);
-        Application::setPlatformName("");
+        Application::clearPlatform();
     }
     test::TempDir dir;
     Environment env;
@@ -123,11 +123,12 @@ TEST_F(ApplicationTest, QuitIsARequestThatStaysUntilCleared) {
 
 TEST_F(ApplicationTest, NamesAndScreen) {
     EXPECT_STREQ(Application::productName(), "Bladebloom");
-    EXPECT_EQ(Application::platformName(), "Linux");
-    Application::setPlatformName("IPhonePlayer");
-    EXPECT_EQ(Application::platformName(), "IPhonePlayer");
-    Application::setPlatformName("");
-    EXPECT_EQ(Application::platformName(), "Linux");
+    EXPECT_EQ(Application::platformName(), "linux");
+    Application::setPlatform(plat::PlatformKind::Ios);
+    EXPECT_EQ(Application::platform(), plat::PlatformKind::Ios);
+    EXPECT_EQ(Application::platformName(), "ios");
+    Application::clearPlatform();
+    EXPECT_EQ(Application::platformName(), "linux");
 
     EXPECT_EQ(Application::screenWidth(), 540);
     EXPECT_EQ(Application::screenHeight(), 960);

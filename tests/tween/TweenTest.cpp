@@ -108,7 +108,7 @@ TEST_F(TweenFixture, LocalRotationToAnEulerTargetAboutOneAxis) {
     run(0.2f);
     EXPECT_LT(degreesBetween(t.localRotation(), plat::eulerToQuat({0, 0, -30})), 0.05f);
     run(0.2f);
-    EXPECT_NEAR(t.localEulerAngles().z, 300, 1e-2f);  // -60 as the transform reports it
+    EXPECT_NEAR(t.localAnglesDeg().z, 300, 1e-2f);  // -60 as the transform reports it
 }
 
 TEST_F(TweenFixture, WorldRotationReachesItsTargetUnderATurnedParent) {

@@ -103,7 +103,7 @@ TEST_F(Buttons, TopMostRaycastTargetGetsThePress) {
     ui.click(atA);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(ui.ui().raycast(atA), cover);
-    cover->raycastTarget = false;
+    cover->takesPointer = false;
     ui.click(atA);
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2"}));
     log.clear();

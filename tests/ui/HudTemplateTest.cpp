@@ -45,7 +45,7 @@ TEST_F(HudTemplate, IsAnOverlayCanvasScalingFromThePortraitReferenceByWidth) {
     EXPECT_EQ(canvas->renderMode, plat::RenderMode::ScreenSpaceOverlay);
     EXPECT_EQ(scaler->scaleMode, plat::ScaleMode::ScaleWithScreenSize);
     EXPECT_EQ(scaler->referenceResolution, glm::vec2(750, 1334));
-    EXPECT_EQ(scaler->matchWidthOrHeight, 0);
+    EXPECT_EQ(scaler->widthWeight, 0);
 }
 
 TEST_F(HudTemplate, OffersTheFourteenCardsInOrderWithTheirOwnComponents) {
@@ -67,7 +67,7 @@ TEST_F(HudTemplate, OffersTheFourteenCardsInOrderWithTheirOwnComponents) {
 
 TEST_F(HudTemplate, TheChoicePanelIsHiddenWithACanvasGroupAndItsThreeSlots) {
     ASSERT_TRUE(ui->skillBackGround);
-    EXPECT_FALSE(ui->skillBackGround->sceneObject().activeSelf());
+    EXPECT_FALSE(ui->skillBackGround->sceneObject().activeLocally());
     EXPECT_NE(ui->skillBackGround->component<plat::CanvasGroup>(), nullptr);
     for (plat::Transform* slot : {ui->skillButton1.get(), ui->skillButton2.get(), ui->skillButton3.get()}) {
         ASSERT_NE(slot, nullptr);
@@ -86,7 +86,7 @@ TEST_F(HudTemplate, WiresEveryHudWidgetInsideTheCanvas) {
         EXPECT_TRUE(under(*w)) << w->sceneObject().name;
     }
     ASSERT_TRUE(ui->Lose);
-    EXPECT_FALSE(ui->Lose->activeSelf());
+    EXPECT_FALSE(ui->Lose->activeLocally());
     EXPECT_EQ(ui->loseButton->sceneObject().parent(), ui->Lose.get());
     EXPECT_TRUE(ui->userView->fillImage && ui->userView->lvText);
     EXPECT_EQ(ui->virButtonImage.size(), 2u);
@@ -99,8 +99,8 @@ TEST_F(HudTemplate, TheBarsAreFillImagesAndTheOverlaysLetPressesThrough) {
     for (plat::Image* bar : {ui->hpImage.get(), ui->DamBodySkill.get(), ui->userView->fillImage.get()}) {
         EXPECT_EQ(bar->type, plat::ImageType::Filled) << bar->sceneObject().name;
     }
-    EXPECT_FALSE(ui->start->raycastTarget) << "the start overlay would swallow the first tap";
-    EXPECT_FALSE(ui->DamBodySkill->raycastTarget) << "the cool-down fill would hide its button";
+    EXPECT_FALSE(ui->start->takesPointer) << "the start overlay would swallow the first tap";
+    EXPECT_FALSE(ui->DamBodySkill->takesPointer) << "the cool-down fill would hide its button";
 }
 
 }  // namespace

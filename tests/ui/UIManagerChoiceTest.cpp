@@ -58,10 +58,10 @@ struct SkillChoice : testing::Test {
 };
 
 TEST_F(SkillChoice, OpeningStopsTimeAndShowsThreeDistinctLockedCardsAtAlphaZero) {
-    ASSERT_FALSE(game.panel().activeSelf());
+    ASSERT_FALSE(game.panel().activeLocally());
     ui.LevelUp();
     EXPECT_EQ(plat::Time::timeScale(), 0);
-    EXPECT_TRUE(game.panel().activeSelf());
+    EXPECT_TRUE(game.panel().activeLocally());
     ASSERT_EQ(game.cardsOnShow(), 3);
     std::set<std::string> names;
     for (int i = 0; i < 3; ++i) {
@@ -98,7 +98,7 @@ TEST_F(SkillChoice, PressesWhileFadingInDoNothing) {
     game.frames(5);
     game.tap(*game.cardIn(1));
     EXPECT_EQ(skillsShown(*game.stats), 0);
-    EXPECT_FALSE(game.skillEffect->activeSelf());
+    EXPECT_FALSE(game.skillEffect->activeLocally());
     EXPECT_EQ(plat::Time::timeScale(), 0);
     EXPECT_EQ(game.cardsOnShow(), 3);
 }
@@ -113,11 +113,11 @@ TEST_F(SkillChoice, ATappedCardShowsTheEffectThenGivesItsSkillRestartsTimeAndCle
     game.ui.down(at);
     game.world.input().queuePointerUp(at);
     game.world.frame(UiGame::kDt);  // the press lands in this frame
-    EXPECT_TRUE(game.skillEffect->activeSelf()) << "the skill-learned effect plays";
+    EXPECT_TRUE(game.skillEffect->activeLocally()) << "the skill-learned effect plays";
     EXPECT_TRUE(kCards[index].taken(*game.stats)) << taken;
     EXPECT_EQ(skillsShown(*game.stats), 1);
     EXPECT_EQ(plat::Time::timeScale(), 1);
-    EXPECT_FALSE(game.panel().activeSelf());
+    EXPECT_FALSE(game.panel().activeLocally());
     EXPECT_FALSE(ui.choiceOpen());
     // Destroyed at the end of the frame of the press.
     EXPECT_EQ(game.cardsOnShow(), 0);
@@ -155,7 +155,7 @@ TEST(SkillCards, TakingACardWithoutAPlayerStillClosesTheChoice) {
     game.frames(20);
     game.cardIn(2)->press();
     EXPECT_EQ(plat::Time::timeScale(), 1);
-    EXPECT_FALSE(game.panel().activeSelf());
+    EXPECT_FALSE(game.panel().activeLocally());
     game.frames(1);
     EXPECT_EQ(game.cardsOnShow(), 0);
 }
@@ -169,7 +169,7 @@ TEST_F(SkillChoice, TwoLevelUpsInOneFrameOfferTheSecondChoiceAfterTheFirstCard) 
     game.cardIn(0)->press();
     // The waiting choice opens at once: time stops again, three new locked cards.
     EXPECT_EQ(plat::Time::timeScale(), 0);
-    EXPECT_TRUE(game.panel().activeSelf());
+    EXPECT_TRUE(game.panel().activeLocally());
     game.frames(1);
     EXPECT_EQ(game.manager->skillButton1->childCount(), 1) << "the first draw's cards are gone";
     EXPECT_EQ(game.cardsOnShow(), 3);

@@ -18,8 +18,8 @@ struct Hud : testing::Test {
     UiGame game;
     UIManager& ui = *game.manager;
 
-    bool togglesShown() const { return ui.vir->sceneObject().activeSelf() && ui.music->sceneObject().activeSelf(); }
-    bool togglesHidden() const { return !ui.vir->sceneObject().activeSelf() && !ui.music->sceneObject().activeSelf(); }
+    bool togglesShown() const { return ui.vir->sceneObject().activeLocally() && ui.music->sceneObject().activeLocally(); }
+    bool togglesHidden() const { return !ui.vir->sceneObject().activeLocally() && !ui.music->sceneObject().activeLocally(); }
     plat::Sprite virIcon() const { return ui.vir->component<plat::Image>()->sprite; }
     plat::Sprite musicIcon() const { return ui.music->component<plat::Image>()->sprite; }
 };
@@ -153,27 +153,27 @@ TEST_F(Hud, TheLevelTextShowsTheLevel) {
 }
 
 TEST_F(Hud, TheFirstPressAnywhereDismissesTheStartOverlayOnlyOnce) {
-    EXPECT_TRUE(ui.start->sceneObject().activeSelf());
+    EXPECT_TRUE(ui.start->sceneObject().activeLocally());
     game.ui.click({700, 100});
     EXPECT_TRUE(ui.startBool);
-    EXPECT_FALSE(ui.start->sceneObject().activeSelf());
+    EXPECT_FALSE(ui.start->sceneObject().activeLocally());
     // The level flow shows it again on a restart; the next press dismisses it again.
     ui.startBool = false;
     ui.start->sceneObject().setActive(true);
     game.frames(3);
-    EXPECT_TRUE(ui.start->sceneObject().activeSelf());
+    EXPECT_TRUE(ui.start->sceneObject().activeLocally());
     game.ui.click({10, 10});
-    EXPECT_FALSE(ui.start->sceneObject().activeSelf());
+    EXPECT_FALSE(ui.start->sceneObject().activeLocally());
 }
 
 TEST_F(Hud, TheLosePanelFollowsThePlayersDeathFlag) {
-    EXPECT_FALSE(ui.Lose->activeSelf());
+    EXPECT_FALSE(ui.Lose->activeLocally());
     game.hero->isDie = true;
     game.frames(1);
-    EXPECT_TRUE(ui.Lose->activeSelf());
+    EXPECT_TRUE(ui.Lose->activeLocally());
     game.hero->isDie = false;
     game.frames(1);
-    EXPECT_FALSE(ui.Lose->activeSelf());
+    EXPECT_FALSE(ui.Lose->activeLocally());
 }
 
 TEST_F(Hud, TheLoseButtonAsksTheLevelManagerForAReplay) {
@@ -189,7 +189,7 @@ TEST_F(Hud, TheLoseButtonWithoutALevelManagerDoesNothingHarmful) {
     game.hero->isDie = true;
     game.frames(1);
     game.tap(*ui.loseButton);
-    EXPECT_TRUE(ui.Lose->activeSelf());
+    EXPECT_TRUE(ui.Lose->activeLocally());
 }
 
 TEST_F(Hud, TheBodySkillButtonCallsThePlayersBodySkill) {
@@ -212,10 +212,10 @@ TEST(HudWithoutPlayer, SkipsThePlayerDisplaysAndKeepsRunning) {
     ui.hpImage->fillAmount = 0.7f;
     game.frames(2);
     EXPECT_EQ(ui.hpImage->fillAmount, 0.7f);
-    EXPECT_FALSE(ui.Lose->activeSelf());
+    EXPECT_FALSE(ui.Lose->activeLocally());
     EXPECT_EQ(ui.lv->text, "Stage 1");
     game.tap(*ui.settings);
-    EXPECT_TRUE(ui.vir->sceneObject().activeSelf());
+    EXPECT_TRUE(ui.vir->sceneObject().activeLocally());
 }
 
 struct UserViewBar : testing::Test {

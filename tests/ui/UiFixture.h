@@ -25,7 +25,7 @@ struct UiWorld {
         plat::SceneObject* o = world.createObject(name);
         auto* c = o->addComponent<plat::Canvas>();
         c->sortOrder = sortOrder;
-        o->addComponent<plat::CanvasScaler>()->matchWidthOrHeight = match;
+        o->addComponent<plat::CanvasScaler>()->widthWeight = match;
         return c;
     }
 

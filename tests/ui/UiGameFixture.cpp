@@ -34,7 +34,7 @@ UiGame::UiGame(bool withPlayer, int cardCount) {
     }
 
     manager->start = ui.image(*canvas, "Start", {0, 0}, {750, 1334});
-    manager->start->raycastTarget = false;  // the overlay must not hide the buttons below
+    manager->start->takesPointer = false;  // the overlay must not hide the buttons below
     manager->settings = ui.button(*canvas, "Settings", {-300, 600}, {80, 80});
     manager->vir = ui.button(*canvas, "Vir", {-300, 500}, {80, 80});
     manager->music = ui.button(*canvas, "Music", {-300, 400}, {80, 80});
@@ -50,7 +50,7 @@ UiGame::UiGame(bool withPlayer, int cardCount) {
     manager->userView = view;
     manager->DamBodyButton = ui.button(*canvas, "DamBody", {300, -550}, {120, 120});
     manager->DamBodySkill = ui.image(*manager->DamBodyButton, "Cooling", {0, 0}, {120, 120});
-    manager->DamBodySkill->raycastTarget = false;
+    manager->DamBodySkill->takesPointer = false;
     manager->DamBodySkill->type = plat::ImageType::Filled;
     manager->hpImage->type = plat::ImageType::Filled;
     view->fillImage->type = plat::ImageType::Filled;
