@@ -12,7 +12,7 @@
 #include "AllocationCounter.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Reflector.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/Assets.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/nav/NavSystem.h"

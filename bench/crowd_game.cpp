@@ -17,7 +17,7 @@
 
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/nav/NavSystem.h"

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/fx/ParticleEffectSystem.h"
 #include "platform/tween/Tween.h"

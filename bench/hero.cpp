@@ -10,7 +10,7 @@
 
 #include "AllocationCounter.h"
 #include "core/GameManager.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
 #include "player/JoyStickDemoCharacterController.h"
 

@@ -7,7 +7,7 @@
 #include "AllocationCounter.h"
 #include "core/GameManager.h"
 #include "input/JoyStickPanel.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
 #include "ui/UIManager.h"
 

@@ -14,7 +14,7 @@
 #include "AllocationCounter.h"
 #include "BenchSupport.h"
 #include "platform/app/GlWindow.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameCapture.h"

@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 #include "BenchSupport.h"
-#include "platform/app/AutoplayBot.h"
+#include "bot/AutoplayBot.h"
 #include "platform/app/GlWindow.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"

@@ -10,7 +10,7 @@
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
 #include "levels/SaveManager.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/store/Prefs.h"
 #include "player/JoyStickDemoCharacterController.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/GameManager.h"
 #include "platform/core/Reflector.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/services/Log.h"
 #include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"

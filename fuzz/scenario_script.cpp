@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/app/ScenarioRunner.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plat::World world;

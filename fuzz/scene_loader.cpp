@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/FuzzAssets.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

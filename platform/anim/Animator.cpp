@@ -6,7 +6,7 @@
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/core/Reflector.h"
 #include "platform/core/Transform.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/services/Log.h"
 
 namespace plat {

@@ -1,6 +1,6 @@
 #include "platform/app/HeadlessLoop.h"
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
 

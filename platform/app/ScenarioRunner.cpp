@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/core/ObjectPath.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
 #include "platform/services/Random.h"

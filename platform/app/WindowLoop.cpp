@@ -13,7 +13,7 @@
 #include "platform/app/HeadlessLoop.h"
 #include "platform/app/WindowInput.h"
 #include "platform/app/WindowSettings.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoading.h"

@@ -6,11 +6,11 @@
 #include <iostream>
 
 #include "platform/app/AppOptions.h"
-#include "platform/app/AutoplayBot.h"
+#include "bot/AutoplayBot.h"
 #include "platform/app/HeadlessLoop.h"
 #include "platform/app/ScenarioRunner.h"
 #include "platform/app/WindowLoop.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 
 // Engine calls for code that has no component at hand (static members, managers).
 namespace plat {

@@ -2,7 +2,7 @@
 
 #include "platform/core/Reflector.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/time/Routine.h"
 
 namespace plat {

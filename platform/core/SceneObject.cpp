@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Reflector.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/core/Layers.h"
 
 namespace plat {

@@ -6,7 +6,7 @@
 
 #include "platform/core/Reflector.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 
 namespace plat {
 

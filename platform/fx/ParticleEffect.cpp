@@ -7,7 +7,7 @@
 
 #include "platform/core/Reflector.h"
 #include "platform/core/Transform.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/fx/ParticleEffectSystem.h"
 
 namespace plat {

@@ -1,6 +1,6 @@
 #include "platform/input/Input.h"
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 
 namespace plat {
 

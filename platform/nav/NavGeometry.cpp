@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Reflector.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/nav/OffMeshLink.h"
 #include "platform/services/Log.h"

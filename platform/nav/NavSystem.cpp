@@ -7,7 +7,7 @@
 #include <glm/gtc/constants.hpp>
 #include <vector>
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavGeometry.h"

@@ -1,7 +1,7 @@
 #include "platform/nav/OffMeshLink.h"
 
 #include "platform/core/Reflector.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/nav/NavSystem.h"
 
 namespace plat {

@@ -5,7 +5,7 @@
 #include <glm/common.hpp>
 
 #include "platform/core/Reflector.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsSystem.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/services/Log.h"
 

@@ -11,7 +11,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/BulletConvert.h"

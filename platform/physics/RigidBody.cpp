@@ -1,7 +1,7 @@
 #include "platform/physics/RigidBody.h"
 
 #include "platform/core/Reflector.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/PhysicsSystem.h"
 

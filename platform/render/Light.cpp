@@ -1,7 +1,7 @@
 #include "platform/render/Light.h"
 
 #include "platform/core/Reflector.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/render/RenderScene.h"
 
 namespace plat {

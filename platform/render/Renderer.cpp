@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/fx/ParticleEffectSystem.h"
 #include "platform/render/Camera.h"

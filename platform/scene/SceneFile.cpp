@@ -7,7 +7,7 @@
 
 #include "platform/core/Layers.h"
 #include "platform/core/TypeInfo.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/SceneLoading.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/services/Log.h"
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "platform/core/TypeInfo.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/services/Log.h"
 
 namespace plat {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Reflector.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 
 namespace plat {
 

@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "platform/core/Transform.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/ui/Image.h"
 
 namespace plat {

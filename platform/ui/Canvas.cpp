@@ -1,7 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/core/Reflector.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/UiSystem.h"
 

@@ -2,7 +2,7 @@
 
 #include <glm/matrix.hpp>
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 
 namespace plat {
 

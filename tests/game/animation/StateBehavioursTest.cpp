@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/anim/Animator.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 
 namespace {
 

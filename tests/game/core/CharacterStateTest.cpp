@@ -10,7 +10,7 @@
 #include "core/CharacterState.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/SceneLoading.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/time/Time.h"
 #include "ui/UIManager.h"
 

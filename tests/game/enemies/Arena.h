@@ -9,7 +9,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/core/Layers.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
 #include "player/JoyStickDemoCharacterController.h"
 

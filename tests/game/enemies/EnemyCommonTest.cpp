@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "enemies/EnemyCommon.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "input/JoyStickPanel.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"

@@ -5,7 +5,7 @@
 
 #include "input/JoyStickPanel.h"
 #include "input/MorvikToolkit.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

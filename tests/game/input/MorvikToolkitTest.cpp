@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "input/MorvikToolkit.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"

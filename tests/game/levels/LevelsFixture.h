@@ -10,7 +10,7 @@
 #include "core/GameManager.h"
 #include "levels/LevelManager.h"
 #include "levels/SaveManager.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Log.h"
 #include "platform/store/Prefs.h"

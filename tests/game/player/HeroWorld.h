@@ -8,7 +8,7 @@
 #include "core/GameManager.h"
 #include "input/JoyStickPanel.h"
 #include "platform/anim/Animator.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CapsuleCollider.h"

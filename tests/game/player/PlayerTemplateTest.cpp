@@ -4,7 +4,7 @@
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
 #include "platform/core/Layers.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/SceneLoading.h"

@@ -7,7 +7,7 @@
 #include "projectiles/MagicBall.h"
 #include "projectiles/Parabola.h"
 #include "platform/core/TypeInfo.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 
 namespace {
 

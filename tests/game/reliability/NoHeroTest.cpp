@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/time/Time.h"
 

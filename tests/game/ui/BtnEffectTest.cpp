@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UiRect.h"
 #include "ui/BtnEffect.h"

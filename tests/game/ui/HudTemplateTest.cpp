@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

@@ -5,7 +5,7 @@
 
 #include "platform/anim/AnimTestTypes.h"
 #include "platform/anim/AnimatorSystem.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/services/Log.h"
 
 using plat::Animator;

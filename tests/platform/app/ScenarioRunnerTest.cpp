@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "platform/app/ScenarioRunner.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "support/Probe.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include "core/GameManager.h"
-#include "platform/app/AutoplayBot.h"
+#include "bot/AutoplayBot.h"
 #include "platform/app/HeadlessLoop.h"
 #include "platform/app/WindowLoop.h"
 #include "platform/app/WindowSettings.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"

@@ -12,7 +12,7 @@
 #include "platform/app/AppOptions.h"
 #include "platform/app/WindowLoop.h"
 #include "platform/core/ObjectPath.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
 #include "platform/store/PlatformSettings.h"

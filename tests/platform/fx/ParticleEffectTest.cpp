@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/fx/ParticleEffectSystem.h"
 #include "platform/scene/SceneLoading.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/nav/NavSystem.h"

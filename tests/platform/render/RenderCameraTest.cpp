@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/render/Camera.h"
 
 namespace {

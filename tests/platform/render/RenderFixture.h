@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/app/GlWindow.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/Light.h"

@@ -4,7 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Reflector.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"

@@ -6,7 +6,7 @@
 
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
-#include "platform/app/AutoplayBot.h"
+#include "bot/AutoplayBot.h"
 #include "player/JoyStickDemoCharacterController.h"
 #include "platform/ui/UiFixture.h"
 

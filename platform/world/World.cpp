@@ -1,4 +1,4 @@
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "platform/app/AutoplayBot.h"
+#include "bot/AutoplayBot.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -8,7 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeInfo.h"
-#include "platform/core/World.h"
+#include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
