@@ -24,7 +24,7 @@ void LevelManager::onFrame() {
 }
 
 void LevelManager::RestProperty() {
-    JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer();
+    JoyStickDemoCharacterController* player = JoyStickDemoCharacterController::Registered();
     if (player && player->state) player->state->RestStatus();
     if (SaveManager* save = SaveManager::Instance()) save->SaveData();
 }
@@ -78,18 +78,14 @@ plat::Routine LevelManager::ReplayFrom(bool firstLevel) {
     co_await plat::WaitSeconds{kReplayStepSeconds};
     if (SaveManager* save = SaveManager::Instance()) save->LoadData();
     co_await plat::WaitSeconds{kReplayStepSeconds};
-    UIManager* ui = UIManager::Instance();
-    if (ui && ui->Lose) ui->Lose->setActive(false);
+    if (UIManager* ui = UIManager::Instance()) ui->HideLose();
 }
 
 plat::Routine LevelManager::ReStart() {
     i = 0;
     co_await plat::WaitSeconds{kNextWaitSeconds};
     LoadLevel(i);  // the restart leaves tweens running
-    if (UIManager* ui = UIManager::Instance()) {
-        ui->startBool = false;
-        if (ui->start) ui->start->sceneObject().setActive(true);
-    }
+    if (UIManager* ui = UIManager::Instance()) ui->ShowStart();
 }
 
 void LevelManager::reflect(plat::Reflector<LevelManager>& r) {
@@ -113,6 +109,25 @@ void LevelManager::reflect(plat::Reflector<LevelManager>& r) {
 
 static const bool registered = [] {
     plat::registerComponent<LevelManager>("LevelManager");
+    // The lose panel's button replays the level.
+    UIManager::ReplayAsked().addListener([] {
+        LevelManager* level = LevelManager::Instance();
+        if (!level) {
+            plat::Log::warn("UIManager.LoseButton: no LevelManager in this run to replay the level; "
+                            "add its object to the scene");
+            return;
+        }
+        level->rePlay();
+    });
+    // The player's delayed Save step: the saved record over the stats' working record, then
+    // the full health a replay after a defeat asked for.
+    JoyStickDemoCharacterController::RecordReady().addListener([](JoyStickDemoCharacterController& player) {
+        if (SaveManager* save = SaveManager::Instance()) save->LoadData();
+        LevelManager* level = LevelManager::Instance();
+        if (!level) return;
+        if (level->hpMax && player.state) player.state->setHp(player.state->MaxHp());
+        level->hpMax = false;
+    });
     plat::ObjectPath::addRoot("$level", [] {
         LevelManager* l = LevelManager::Instance();
         return l ? &l->sceneObject() : nullptr;
