@@ -46,8 +46,8 @@ bool MainMenu::CanContinueTo(const std::string& scene) {
     if (scene.empty()) return false;
     if (scene == _checkedScene) return _checkedLoadable;
     _checkedScene = scene;
-    std::string text;
-    _checkedLoadable = plat::Assets::readText("scenes/" + scene + ".json", text);
+    std::string text, why;
+    _checkedLoadable = plat::Assets::readText("scenes/" + scene + ".json", text, why);
     if (!_checkedLoadable)
         plat::Log::warn("MainMenu: the continue point names scene \"" + scene +
                         "\", which this build does not have; Continue stays off until a level is played");
