@@ -1,5 +1,7 @@
 #include "levels/LevelManager.h"
 
+#include <algorithm>
+
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
 #include "levels/SaveManager.h"
@@ -17,10 +19,26 @@
 void LevelManager::onFrame() {
     plat::SceneObject* enemies = plat::findByName(kEnemyParent);
     if (!enemies) return;  // no "Enemy" object: open keeps its value, L is not looked at
+    if (_startedEnemyParent.get() != enemies) {
+        _startedEnemyParent = enemies;
+        LevelStarted();
+    }
     open = enemies->childCount() < 1;
     if (plat::Input::keyPressed(plat::Key::L)) {
         if (SaveManager* save = SaveManager::Instance()) save->LoadData();
     }
+}
+
+void LevelManager::LevelStarted() {
+    const std::string active = plat::activeSceneName();
+    const auto found = std::find(level.begin(), level.end(), active);
+    if (found == level.end()) return;  // a test arena or a scene outside the play order
+    if (SaveManager* save = SaveManager::Instance()) save->LevelStarted();
+}
+
+void LevelManager::FollowScene(const std::string& scene) {
+    const auto found = std::find(level.begin(), level.end(), scene);
+    if (found != level.end()) i = int(found - level.begin());
 }
 
 void LevelManager::RestProperty() {
