@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "platform/audio/Sound.h"
 #include "platform/core/Reflector.h"
 #include "platform/world/World.h"
 #include "platform/services/Log.h"
 #include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"
 #include "ui/UIManager.h"
+#include "ui/HitFeedback.h"
 
 namespace {
 
@@ -44,7 +46,9 @@ void CharacterState::RestStatus() { MakeWorkingRecord(); }
 void CharacterState::DoDamage(float damage) {
     const float amount = std::clamp(damage - Def(), 0.f, kMaxHitDamage);
     if (!characterStateSo || characterStateSo->invincibility) return;
+    const float before = characterStateSo->hp;
     characterStateSo->hp = Hp() - amount;
+    if (amount > 0) HitFeedback::Damaged(*this, amount, before);
 }
 
 void CharacterState::setExp(float v) {
@@ -60,6 +64,7 @@ void CharacterState::setExp(float v) {
 }
 
 void CharacterState::LevelUp() {
+    plat::Sound::play("level_up");
     callLater("LVUP", kLvupDelaySeconds);
     if (JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer()) player->LevelUp();
     if (characterStateSo) characterStateSo->level += 1;

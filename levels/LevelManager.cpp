@@ -13,11 +13,14 @@
 #include "platform/tween/Tween.h"
 #include "player/JoyStickDemoCharacterController.h"
 #include "ui/UIManager.h"
+#include "ui/HitFeedback.h"
 
 void LevelManager::onFrame() {
     plat::SceneObject* enemies = plat::findByName(kEnemyParent);
     if (!enemies) return;  // no "Enemy" object: open keeps its value, L is not looked at
+    const bool wasOpen = open;
     open = enemies->childCount() < 1;
+    if (open && !wasOpen) HitFeedback::ExitOpened();
     if (plat::Input::keyPressed(plat::Key::L)) {
         if (SaveManager* save = SaveManager::Instance()) save->LoadData();
     }

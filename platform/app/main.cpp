@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/app/AppOptions.h"
+#include "platform/app/AudioPacing.h"
 #include "bot/AutoplayBot.h"
 #include "platform/app/HeadlessLoop.h"
 #include "platform/app/ScenarioRunner.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshots", o.screenshotsDir, "write PNG screenshots to this folder");
     cli.add_option("--every", o.every, "frames between screenshots")->check(CLI::PositiveNumber);
     cli.add_flag("--fullscreen", o.fullscreen, "start in full screen");
+    cli.add_flag("--audio", o.audio, "headless runs: play sound too (SDL_AUDIODRIVER chooses where), in real time");
     CLI11_PARSE(cli, argc, argv);
 
     if (!screen.empty()) {
@@ -87,6 +89,9 @@ int main(int argc, char** argv) {
     {
         plat::World world;
         world.input().setScreenSize(o.screenWidth, o.screenHeight);
+        // Windows play sound; headless runs only when asked, and then in real time so that
+        // what is heard lines up with the frames.
+        plat::AudioPacing audio(world, !o.headless || o.audio, o.headless ? o.dt : 0.f);
 
         if (!o.script.empty()) {
             plat::ScenarioRunner runner(world, std::cout);

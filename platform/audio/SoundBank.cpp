@@ -107,6 +107,7 @@ int SoundBank::find(std::string_view name) const {
 }
 
 int SoundBank::musicFor(std::string_view scene) const {
+    if (scene.empty()) return -1;  // no scene yet: nothing to set the mood of
     const auto it = sceneMusic_.find(scene);
     return it == sceneMusic_.end() ? defaultMusic_ : it->second;
 }

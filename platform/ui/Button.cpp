@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/Reflector.h"
+#include "platform/audio/Sound.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
 
@@ -19,6 +20,7 @@ bool Button::isInteractable() const {
 
 void Button::press() {
     if (!isInteractable()) return;
+    Sound::play("tap", 0.6f);
     // By index over the count at the start, each listener copied before it runs: a listener
     // may add listeners (they wait for the next press) or remove them all (the rest of this
     // press is skipped) without pulling the running one from under itself.
