@@ -12,7 +12,7 @@
 
 void Ice::onFirstFrame() {
     time = 0;
-    player = GameManager::RegisteredPlayer();
+    player = JoyStickDemoCharacterController::Registered();
     plat::Sound::playAt("ice", transform().position(), 0.8f);
 }
 

@@ -1,14 +1,13 @@
 #include "ui/HitFeedback.h"
 
 #include "core/CharacterState.h"
-#include "core/GameManager.h"
 #include "platform/audio/Sound.h"
 #include "player/JoyStickDemoCharacterController.h"
 
 namespace {
 
 bool isHero(const CharacterState& c) {
-    const JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer();
+    const JoyStickDemoCharacterController* player = JoyStickDemoCharacterController::Registered();
     return player && player->state.get() == &c;
 }
 

@@ -44,9 +44,9 @@ bool SoundBank::load(const std::string& listPath) {
     byName_.clear();
     sceneMusic_.clear();
     defaultMusic_ = -1;
-    std::string text;
-    if (!Assets::readText(listPath, text)) {
-        Log::error("Sound list " + listPath + " cannot be read; the game plays without sound");
+    std::string text, why;
+    if (!Assets::readText(listPath, text, why)) {
+        Log::error("Sound list " + listPath + " cannot be read (" + why + "); the game plays without sound");
         return false;
     }
     const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
