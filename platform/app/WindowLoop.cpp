@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 
@@ -16,6 +17,8 @@
 #include "platform/world/World.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/Renderer.h"
+#include "platform/replay/ReplayPlayer.h"
+#include "platform/replay/ReplayRecorder.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -64,6 +67,23 @@ void reportScreenshots(const AppOptions& o, int written) {
     if (!o.screenshotsDir.empty()) Log::info("app: " + std::to_string(written) + " screenshots in " + o.screenshotsDir);
 }
 
+// The session recording as DIR/replay-YYYYMMDD-HHMMSS-frameN[-why].bbreplay; one log line
+// either way.
+void writeSession(const WindowTools& tools, const char* why) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    const std::string path =
+        (std::filesystem::path(tools.sessionFolder) / ("replay-" + std::string(stamp) + "-frame" + std::to_string(tools.session->frames()) + why +
+                                                  ".bbreplay")).string();
+    std::string error;
+    if (tools.session->write(path, error))
+        Log::info("replay: " + std::to_string(tools.session->frames()) + " frames written to " + path +
+                  " (play it with --replay)");
+    else
+        Log::warn("replay: " + error);
+}
+
 bool shouldStop(World& world, const AppOptions& o, int64_t frames) {
     if (o.frames >= 0 && frames >= o.frames) return true;
     if (!o.untilScene.empty() && world.scenes().activeName() == o.untilScene) return true;
@@ -72,7 +92,8 @@ bool shouldStop(World& world, const AppOptions& o, int64_t frames) {
 
 }  // namespace
 
-int runWindow(World& world, const AppOptions& o, const std::function<bool(World&)>& perFrame) {
+int runWindow(World& world, const AppOptions& o, const std::function<bool(World&)>& perFrame,
+              const WindowTools& tools) {
     WindowSettings settings = WindowSettings::load();
     if (o.screenGiven) {
         settings.width = o.screenWidth;
@@ -121,6 +142,8 @@ int runWindow(World& world, const AppOptions& o, const std::function<bool(World&
     uint64_t last = SDL_GetPerformanceCounter();
     bool paused = false;
     int64_t frames = 0;
+    const uint64_t errorsBefore = Log::errorCount();
+    bool errorWritten = false;
     for (;;) {
         WindowInput::Actions a;
         SDL_Event e;
@@ -146,12 +169,21 @@ int runWindow(World& world, const AppOptions& o, const std::function<bool(World&
             last = SDL_GetPerformanceCounter();  // the pause is not a long frame
             continue;
         }
+        if (tools.replay && tools.replay->done()) break;
         const uint64_t now = SDL_GetPerformanceCounter();
-        const float dt = float(double(now - last) / ticksPerSecond);
+        const float dt = tools.replay ? tools.replay->nextSeconds() : float(double(now - last) / ticksPerSecond);
         last = now;
         world.frame(dt);
         window->swap();
         ++frames;
+        if (tools.session) {
+            if (a.saveReplay) writeSession(tools, "");
+            // Only the first error: the recording up to it is what reproduces it.
+            if (!errorWritten && Log::errorCount() != errorsBefore) {
+                errorWritten = true;
+                writeSession(tools, "-error");
+            }
+        }
         if (perFrame && !perFrame(world)) break;
         if (shouldStop(world, o, frames)) break;
     }
@@ -168,7 +200,8 @@ int runWindow(World& world, const AppOptions& o, const std::function<bool(World&
     return 0;
 }
 
-int runHeadlessWithScreenshots(World& world, const AppOptions& o, const std::function<bool(World&)>& perFrame) {
+int runHeadlessWithScreenshots(World& world, const AppOptions& o, const std::function<bool(World&)>& perFrame,
+                               ReplayPlayer* replay) {
     // Without a display this is SDL's offscreen driver; a chosen SDL_VIDEODRIVER is kept.
     if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     GlWindow::Config config;
@@ -203,7 +236,7 @@ int runHeadlessWithScreenshots(World& world, const AppOptions& o, const std::fun
         renderer.draw(world, width, height);
         if (due) requestScreenshot(world, o, screenshots);
     };
-    runHeadless(world, o, perFrame);
+    runHeadless(world, o, perFrame, replay);
     reportScreenshots(o, screenshots);
     world.onRender = nullptr;
     FrameCapture::uninstallWriter();
