@@ -42,7 +42,7 @@ EndState endState(plat::World& world) {
     s.scene = world.scenes().activeName();
     s.frames = world.clock().frameCount;
     s.stage = GameManager::GetCurStageLevel();
-    if (JoyStickDemoCharacterController* hero = GameManager::RegisteredPlayer()) {
+    if (JoyStickDemoCharacterController* hero = JoyStickDemoCharacterController::Registered()) {
         if (CharacterState* state = hero->state.get(); state && state->characterStateSo)
             s.heroRecord = plat::RecordJson::write(state->characterStateSo->jsonFields()).json;
     }
