@@ -24,6 +24,7 @@ struct AppOptions {
     bool fullscreen = false;
     std::string recordPath;           // write a replay of the run here at its end
     std::string replayPath;           // play this replay back instead of taking input
+    bool audio = false;               // headless runs: play sound too, paced to real time
 };
 
 }  // namespace plat

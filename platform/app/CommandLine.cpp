@@ -66,6 +66,7 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, AppOpti
     // The recording says how the run starts and what its input is.
     for (const char* other : {"--scene", "--script", "--autoplay", "--seed", "--screen", "--until-scene", "--record"})
         replayOpt->excludes(cli.get_option(other));
+    cli.add_flag("--audio", o.audio, "headless runs: play sound too (SDL_AUDIODRIVER chooses where), in real time");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

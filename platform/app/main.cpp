@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/app/AppOptions.h"
+#include "platform/app/AudioPacing.h"
 #include "platform/app/CommandLine.h"
 #include "bot/AutoplayBot.h"
 #include "platform/app/HeadlessLoop.h"
@@ -89,6 +90,9 @@ int main(int argc, char** argv) {
     {
         plat::World world;
         world.input().setScreenSize(o.screenWidth, o.screenHeight);
+        // Windows play sound; headless runs only when asked, and then in real time so that
+        // what is heard lines up with the frames.
+        plat::AudioPacing audio(world, !o.headless || o.audio, o.headless ? o.dt : 0.f);
 
         if (!o.script.empty()) {
             plat::ScenarioRunner runner(world, std::cout);
