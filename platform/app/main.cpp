@@ -16,6 +16,7 @@
 #include "platform/replay/ReplayRecorder.h"
 #include "platform/world/World.h"
 #include "platform/scene/Assets.h"
+#include "platform/scene/ProjectSettings.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -83,6 +84,10 @@ int main(int argc, char** argv) {
 
     if (!std::filesystem::is_directory(std::filesystem::path(plat::Assets::root()) / "scenes")) {
         std::cerr << "bladebloom: no assets found at " << plat::Assets::root() << "\n";
+        return 2;
+    }
+    if (const std::string error = plat::ProjectSettings::load(); !error.empty()) {
+        std::cerr << "bladebloom: " << error << "\n";
         return 2;
     }
 
