@@ -12,6 +12,7 @@
 #include "platform/app/WindowSettings.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Haptics.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
 #include "platform/world/World.h"
@@ -52,6 +53,7 @@ std::unique_ptr<WindowSession> WindowSession::open(World& world, const AppOption
     s->renderer_ = std::make_unique<Renderer>();
     s->renderer_->init();
     s->input_ = std::make_unique<WindowInput>(world.input());
+    Haptics::startControllers();
     s->measure();
     FrameCapture::installWriter(&s->sizes_.drawableW, &s->sizes_.drawableH);
     if (!o.screenshotsDir.empty()) {
@@ -67,6 +69,7 @@ std::unique_ptr<WindowSession> WindowSession::open(World& world, const AppOption
 
 WindowSession::~WindowSession() {
     if (!window_) return;
+    Haptics::stopControllers();
     WindowSettings settings = WindowSettings::load();
     if (!window_->fullscreen()) {
         settings.width = sizes_.windowW;
