@@ -1,8 +1,21 @@
 #include "platform/input/InputState.h"
 
+#include <cassert>
+
 #include <array>
 
 namespace plat {
+
+namespace {
+InputState* gCurrentInput = nullptr;
+}  // namespace
+
+const InputState& InputState::current() {
+    assert(gCurrentInput && "no world is running");
+    return *gCurrentInput;
+}
+
+void InputState::setCurrent(InputState* state) { gCurrentInput = state; }
 
 Key keyFromName(std::string_view name) {
     static constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> names = {

@@ -35,6 +35,10 @@ public:
 // Screen pixels have their origin at the bottom left.
 class InputState {
 public:
+    // The running world's input (the world sets it for its lifetime; one world at a time).
+    static const InputState& current();
+    static void setCurrent(InputState* state);
+
     void queuePointerDown(glm::vec2 pos) { events_.push_back({InputEvent::Kind::PointerDown, pos, Key::Count}); }
     void queuePointerMove(glm::vec2 pos) { events_.push_back({InputEvent::Kind::PointerMove, pos, Key::Count}); }
     void queuePointerUp(glm::vec2 pos) { events_.push_back({InputEvent::Kind::PointerUp, pos, Key::Count}); }

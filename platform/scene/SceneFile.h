@@ -5,7 +5,7 @@
 
 namespace plat {
 
-class World;
+class SceneHost;
 class SceneObject;
 class TypeInfo;
 class SceneLoading;
@@ -15,7 +15,7 @@ class SceneLoading;
 class SceneFile {
 public:
     // The roots of a scene file ("objects"), or empty with `error` set.
-    static bool build(World& world, SceneLoading& cache, const std::string& path,
+    static bool build(SceneHost& world, SceneLoading& cache, const std::string& path,
                       std::vector<SceneObject*>& roots, std::string& error);
     // A record asset: {"type": "RecordType", field: value, ...}.
     static std::shared_ptr<void> loadRecord(SceneLoading& cache, const std::string& path,
