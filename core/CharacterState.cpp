@@ -62,7 +62,8 @@ void CharacterState::setExp(float v) {
 void CharacterState::LevelUp() {
     callLater("LVUP", kLvupDelaySeconds);
     if (JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer()) player->LevelUp();
-    if (characterStateSo) characterStateSo->level += 1;
+    // Saturates: a record at the top stays there rather than wrapping negative.
+    if (characterStateSo && characterStateSo->level < CharacterState_SO::kMaxLevel) characterStateSo->level += 1;
 }
 
 void CharacterState::LVUP() {
