@@ -16,6 +16,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/store/DataFolderLock.h"
 #include "platform/store/PlatformSettings.h"
 #include "platform/store/Prefs.h"
 
@@ -39,6 +40,13 @@ int main(int argc, char** argv) {
 
     if (!o.dataDir.empty()) plat::Application::setDataPath(o.dataDir);
     const std::string data = plat::Application::dataPath();
+    // Held until the process ends: a second copy on the same folder would overwrite this
+    // one's saves at every flush.
+    plat::DataFolderLock dataLock;
+    if (std::string why; !dataLock.take(data, why)) {
+        std::cerr << "bladebloom: " << why << "\n";
+        return 2;
+    }
     plat::Log::openFile((std::filesystem::path(data) / "bladebloom.log").string());
     plat::Prefs::open(data);
     if (!o.headless) plat::PlatformSettings::open(data);
@@ -54,6 +62,11 @@ int main(int argc, char** argv) {
     {
         plat::World world;
         world.input().setScreenSize(o.screenWidth, o.screenHeight);
+        // Saves that found the store locked by another program are tried again between frames.
+        world.endOfFrameHooks.push_back([&world] {
+            plat::Prefs::retryWaiting(world.clock().unscaledSeconds);
+            plat::PlatformSettings::retryWaiting(world.clock().unscaledSeconds);
+        });
 
         if (!o.script.empty()) {
             plat::ScenarioRunner runner(world, std::cout);
