@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/levels/LevelsFixture.h"
-#include "platform/core/ObjectPath.h"
+#include "platform/world/ObjectPath.h"
 #include "platform/input/InputState.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
