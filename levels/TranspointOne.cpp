@@ -1,11 +1,12 @@
 #include "levels/TranspointOne.h"
 
 #include "levels/LevelManager.h"
+#include "levels/Transpoint.h"
 #include "platform/core/Reflector.h"
 
-void TranspointOne::onContactBegin(plat::Collider&) {
+void TranspointOne::onContactBegin(plat::Collider& other) {
     LevelManager* flow = LevelManager::Instance();
-    if (!flow || !flow->open || next) return;
+    if (!flow || !flow->open || next || !Transpoint::IsHero(other)) return;
     next = true;
     flow->reStart();
 }
