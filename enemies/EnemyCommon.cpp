@@ -59,6 +59,14 @@ void EnemyCommon::HideAll(const std::vector<plat::Ref<plat::SceneObject>>& parts
     for (const auto& p : parts) p->setActive(false);
 }
 
+void EnemyCommon::HoldBody(plat::RigidBody& body) {
+    body.setVelocity(glm::vec3(0));
+    body.kinematic = true;
+    std::vector<plat::Collider*> volumes;
+    body.sceneObject().components(volumes);
+    for (plat::Collider* v : volumes) v->setEnabled(false);
+}
+
 void EnemyCommon::SpawnBlood(const plat::SceneObject& bloodFx, const plat::Transform& at) {
     plat::SceneObject* fx = plat::instantiate(bloodFx);
     fx->transform().setPosition(at.position());
