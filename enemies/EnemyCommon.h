@@ -40,7 +40,8 @@ public:
     // (its own stats clamp to MaxHp on their next frame).
     static void LifeSteal();
 
-    // Shows the first `count` pieces in order (all when count < 0), each pushed by
+    // Shows the first `count` pieces in order (all when count < 0 or there are fewer; unset
+    // entries are passed over), each pushed by
     // `push` (world units per second, mass ignored) when it has a rigid body and push is
     // not zero.
     static void ShowPieces(const std::vector<plat::Ref<plat::SceneObject>>& gray, int count,
