@@ -5,6 +5,7 @@
 #include "enemies/EnemyCommon.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
+#include "ui/HitFeedback.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -116,6 +117,7 @@ void Boss2::AttackEnter() { weaponCc->setEnabled(true); }
 void Boss2::AttackExit() { weaponCc->setEnabled(false); }
 
 void Boss2::Skill() {
+    HitFeedback::BossSkill(transform(), "boss2_skill");
     for (size_t i = 0; i < trans.size() && i < size_t(kStrikes); ++i) {
         if (!trans[i]) continue;
         plat::SceneObject* strike = instantiate(*thunder);

@@ -2,13 +2,13 @@
 
 #include "levels/LevelManager.h"
 #include "core/GameManager.h"
+#include "platform/audio/Sound.h"
 #include "platform/core/Reflector.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
-#include "player/JoyStickDemoCharacterController.h"
 
 bool Transpoint::IsHero(const plat::Collider& other) {
-    const JoyStickDemoCharacterController* hero = GameManager::RegisteredPlayer();
+    const plat::Behaviour* hero = GameManager::RegisteredPlayer();
     return hero && &other.sceneObject() == &hero->sceneObject();
 }
 
@@ -16,6 +16,7 @@ void Transpoint::onContactBegin(plat::Collider& other) {
     LevelManager* flow = LevelManager::Instance();
     if (!flow || !flow->open || next || !IsHero(other)) return;
     next = true;
+    plat::Sound::play("level_passed");
     flow->next();
 }
 

@@ -2,12 +2,14 @@
 
 #include "levels/LevelManager.h"
 #include "levels/Transpoint.h"
+#include "platform/audio/Sound.h"
 #include "platform/core/Reflector.h"
 
 void TranspointOne::onContactBegin(plat::Collider& other) {
     LevelManager* flow = LevelManager::Instance();
     if (!flow || !flow->open || next || !Transpoint::IsHero(other)) return;
     next = true;
+    plat::Sound::play("level_passed");
     flow->reStart();
 }
 

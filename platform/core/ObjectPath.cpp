@@ -1,8 +1,10 @@
 #include "platform/core/ObjectPath.h"
 
+#include <charconv>
 #include <map>
 
 #include "platform/core/Reflector.h"
+#include "platform/store/UserSettings.h"
 #include "platform/world/World.h"
 
 namespace plat {
@@ -32,13 +34,37 @@ const bool registeredTime = [] {
     return true;
 }();
 
+// The player's own settings, so that a script can start with the music off.
+struct SettingsView {
+    using U = UserSettings;
+    static void reflect(Reflector<SettingsView>& r) {
+        r.property("musicOn", [](SettingsView&) { return U::musicOn(); }, [](SettingsView&, bool v) { U::setMusicOn(v); })
+            .property("soundVolume", [](SettingsView&) { return U::soundVolume(); },
+                      [](SettingsView&, float v) { U::setSoundVolume(v); })
+            .property("musicVolume", [](SettingsView&) { return U::musicVolume(); },
+                      [](SettingsView&, float v) { U::setMusicVolume(v); })
+            .property("vibration", [](SettingsView&) { return U::vibration(); },
+                      [](SettingsView&, bool v) { U::setVibration(v); })
+            .property("screenShake", [](SettingsView&) { return U::screenShake(); },
+                      [](SettingsView&, bool v) { U::setScreenShake(v); });
+    }
+};
+SettingsView gSettingsView;
+const bool registeredSettings = [] {
+    TypeInfo& info = TypeRegistry::add("UserSettings", typeid(SettingsView));
+    Reflector<SettingsView> r(info);
+    SettingsView::reflect(r);
+    return true;
+}();
+
 bool parseIndex(const std::string& s, int& out) {
     if (s.empty()) return false;
     for (char c : s) {
         if (c < '0' || c > '9') return false;
     }
-    out = std::stoi(s);
-    return true;
+    // An index past an int is refused here, not thrown out of the look-up.
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
 }
 
 // One object step: "Name", "Name[k]" or "#k" among `children`.
@@ -134,7 +160,7 @@ SceneObject* ObjectPath::object(World& world, const std::string& path, std::stri
         }
         i = 1;
     } else {
-        error = "a path starts with '/', '$' or \"time\"";
+        error = "a path starts with '/', '$', \"time\" or \"settings\"";
         return nullptr;
     }
     for (; i < parts.size(); ++i) {
@@ -157,6 +183,8 @@ bool ObjectPath::resolve(World& world, const std::string& path, Place& place, st
     ObjectView cur;
     if (objectPart == "time") {
         cur = ObjectView{TypeRegistry::find("Time"), &gTimeView};
+    } else if (objectPart == "settings") {
+        cur = ObjectView{TypeRegistry::find("UserSettings"), &gSettingsView};
     } else {
         SceneObject* obj = object(world, objectPart, error);
         if (!obj) return false;

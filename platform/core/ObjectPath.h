@@ -12,10 +12,11 @@ class World;
 class SceneObject;
 
 // Paths into the running world, as scenario scripts and tools write them:
-//   /Enemy/Ninja[1]/#0        objects from the scene root ([k]: k-th sibling of that name,
+//   /Level/Crate[1]/#0        objects from the scene root ([k]: k-th sibling of that name,
 //                             #k: k-th child whatever its name, from 0)
 //   $player, $game, ...       named roots registered by the game
 //   time                      the world's clock
+//   settings                  the player's own settings (UserSettings)
 // then optionally ":Component", then ".member" steps through fields, properties,
 // references and vector parts (.x .y .z .w), ending at a value or a method.
 class ObjectPath {
