@@ -163,10 +163,16 @@ TEST_P(BossWithFewPoints, IsLoggedFightsWithWhatItHasAndCanBeKilled) {
         lines += line.find(second ? "\"trans\"" : "\"iceTransforms\"") != std::string::npos;
     EXPECT_EQ(lines, 1) << "one message naming the list";
 
-    const size_t before = world.roots().size();
+    const char* made = second ? "Thunder" : "Ice";
+    auto copies = [&] {
+        int n = 0;
+        for (plat::SceneObject* r : world.roots()) n += r->name == made;
+        return n;
+    };
+    const int before = copies();
     if (second) boss->component<Boss2>()->Skill();
     else boss->component<Boss3>()->iceAttack();
-    EXPECT_EQ(world.roots().size() - before, size_t(c.castsExpected)) << "a cast on the points it has";
+    EXPECT_EQ(copies() - before, c.castsExpected) << "a cast on the points it has";
 
     // Hit by the hero's weapon until dead, then removed from "Enemy".
     plat::SceneObject* sword = world.createObject("Sword");
