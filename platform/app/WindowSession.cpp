@@ -14,6 +14,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/world/World.h"
 
 namespace plat {
@@ -52,6 +53,10 @@ std::unique_ptr<WindowSession> WindowSession::open(World& world, const AppOption
     s->renderer_ = std::make_unique<Renderer>();
     s->renderer_->init();
     s->input_ = std::make_unique<WindowInput>(world.input());
+    s->input_->setButtonTest([&world](glm::vec2 at) {
+        UiSystem* ui = world.findSystem<UiSystem>();
+        return ui && ui->buttonAt(at);
+    });
     s->measure();
     FrameCapture::installWriter(&s->sizes_.drawableW, &s->sizes_.drawableH);
     if (!o.screenshotsDir.empty()) {

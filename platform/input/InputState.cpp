@@ -15,6 +15,7 @@ Key keyFromName(std::string_view name) {
 
 void InputState::beginFrame() {
     down_ = up_ = false;
+    touchDown_ = touchUp_ = false;
     keys_.reset();
     for (const Event& e : events_) {
         switch (e.kind) {
@@ -32,6 +33,18 @@ void InputState::beginFrame() {
                 break;
             case Kind::Key:
                 keys_.set(static_cast<size_t>(e.key));
+                break;
+            case Kind::TouchDown:
+                touchDown_ = touchHeld_ = true;
+                touchPosition_ = e.pos;
+                break;
+            case Kind::TouchMove:
+                touchPosition_ = e.pos;
+                break;
+            case Kind::TouchUp:
+                if (touchHeld_) touchUp_ = true;
+                touchHeld_ = false;
+                touchPosition_ = e.pos;
                 break;
         }
     }

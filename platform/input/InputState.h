@@ -20,6 +20,11 @@ public:
     void queuePointerUp(glm::vec2 pos) { events_.push_back({Kind::Up, pos, Key::Count}); }
     void queuePointerUp() { events_.push_back({Kind::Up, position_, Key::Count}); }
     void queueKey(Key k) { events_.push_back({Kind::Key, {}, k}); }
+    // A touch that only presses buttons: a second finger while the first holds the joystick,
+    // or a finger that came down on a button. Game code never sees it; the UI does.
+    void queueButtonTouchDown(glm::vec2 pos) { events_.push_back({Kind::TouchDown, pos, Key::Count}); }
+    void queueButtonTouchMove(glm::vec2 pos) { events_.push_back({Kind::TouchMove, pos, Key::Count}); }
+    void queueButtonTouchUp(glm::vec2 pos) { events_.push_back({Kind::TouchUp, pos, Key::Count}); }
     void setScreenSize(int w, int h) { width_ = w; height_ = h; }
 
     void beginFrame();
@@ -29,11 +34,16 @@ public:
     bool pointerUp() const { return up_; }      // went up this frame
     glm::vec2 pointerPosition() const { return position_; }
     bool keyPressed(Key k) const { return keys_[static_cast<size_t>(k)]; }
+    // The button-only touch, with the same meaning as the pointer's.
+    bool buttonTouchDown() const { return touchDown_; }
+    bool buttonTouchHeld() const { return touchHeld_; }
+    bool buttonTouchUp() const { return touchUp_; }
+    glm::vec2 buttonTouchPosition() const { return touchPosition_; }
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
 
 private:
-    enum class Kind { Down, Move, Up, Key };
+    enum class Kind { Down, Move, Up, Key, TouchDown, TouchMove, TouchUp };
     struct Event {
         Kind kind;
         glm::vec2 pos;
@@ -42,6 +52,8 @@ private:
     std::vector<Event> events_;
     bool down_ = false, held_ = false, up_ = false;
     glm::vec2 position_{0};
+    bool touchDown_ = false, touchHeld_ = false, touchUp_ = false;
+    glm::vec2 touchPosition_{0};
     std::bitset<static_cast<size_t>(Key::Count)> keys_;
     int width_ = 750, height_ = 1334;
 };
