@@ -17,6 +17,7 @@
 #include "platform/replay/ReplayRecorder.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
+#include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/world/World.h"
@@ -62,6 +63,7 @@ std::unique_ptr<WindowSession> WindowSession::open(World& world, const AppOption
         UiSystem* ui = world.findSystem<UiSystem>();
         return ui && ui->buttonAt(at);
     });
+    Haptics::startControllers();
     s->measure();
     FrameCapture::installWriter(&s->sizes_.drawableW, &s->sizes_.drawableH);
     if (!o.screenshotsDir.empty()) {
@@ -79,6 +81,7 @@ std::unique_ptr<WindowSession> WindowSession::open(World& world, const AppOption
 
 WindowSession::~WindowSession() {
     if (!window_) return;
+    Haptics::stopControllers();
     WindowSettings settings = WindowSettings::load();
     if (!window_->fullscreen()) {
         settings.width = sizes_.windowW;
