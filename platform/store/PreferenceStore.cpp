@@ -11,6 +11,9 @@
 #include <thread>
 
 #include "platform/services/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebStorage.h"
+#endif
 
 namespace plat {
 namespace {
@@ -450,6 +453,11 @@ bool PreferenceStore::flush() {
                    "written at the next flush.");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the file lives in memory: the save is done once IndexedDB has it. A
+    // refusal keeps the changes pending, so the next flush tries again.
+    if (WebStorage::persistent() && !WebStorage::writeThrough(path_)) return false;
+#endif
     if (waiting_) Log::info("Preferences: the waiting saves are written to " + path_ + ".");
     waiting_ = false;
     dirty_ = false;
