@@ -25,28 +25,10 @@ void Boss1::onFrame() {
     JoyStickDemoCharacterController& player = EnemyCommon::Player();
     dis = glm::distance(transform().position(), player.transform().position());
     if (!isDie) Die();
-    if (dis < kNotice && !targetFound) {
-        targetFound = true;
-        target = &player.transform();
-    }
-    if (target && !isDie && !isAttack) {
-        AttackExit();
-        agent->speed = kChaseSpeed;
-        anim->setFloat("speed", 1);
-        agent->setDestination(target->position());
-    }
-    if (!isDie && dis <= kAttackRange && !isAttack) {
-        isAttack = true;
+    MeleeChase::Step(*this, kTuning, player, [this] {
         isRoll = false;
-        agent->speed = 0;
-        callLater("startagain", kAttackPause);
-        anim->setFloat("speed", 0);
         anim->setTrigger(rangeAttack >= 6 ? "attack" : "jumpAttack");
-    }
-    if (player.isDie) {
-        agent->speed = 0;
-        anim->setFloat("speed", 0);
-    }
+    });
     if (dis > kResetDistance) {
         anim->resetTrigger("attack");
         anim->resetTrigger("jumpAttack");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/CharacterState.h"
+#include "enemies/MeleeChase.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/nav/NavAgent.h"
@@ -15,10 +16,13 @@
 // while the player is still within 3. Killing blows knock its body and pieces away.
 class Boss1 : public plat::Behaviour {
 public:
-    static constexpr float kNotice = 8;
-    static constexpr float kAttackRange = 1.8f;
-    static constexpr float kChaseSpeed = 3.5f;
-    static constexpr float kAttackPause = 1.5f;
+    static constexpr MeleeTuning kTuning{.noticeDistance = 8,
+                                         .strikeDistance = 1.8f,
+                                         .strikePause = 1.5f,
+                                         .chaseSpeed = 3.5f,
+                                         .chaseInStrikeRange = true,
+                                         .weaponOffWhileChasing = true};
+    static_assert(MeleeChase::Valid(kTuning));
     static constexpr float kResetDistance = 3;  // pending attack triggers dropped beyond
     static constexpr float kRollDistance = 3;   // rolls only while the player is this close
     static constexpr float kRollSpeed = 6;      // velocity change along its own back
@@ -58,6 +62,7 @@ public:
     static void reflect(plat::Reflector<Boss1>& r);
 
 private:
+    friend class MeleeChase;
     void Die();
 
     float dis = 0;

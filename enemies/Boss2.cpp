@@ -31,21 +31,7 @@ void Boss2::onFrame() {
     JoyStickDemoCharacterController& player = EnemyCommon::Player();
     dis = glm::distance(transform().position(), player.transform().position());
     if (!isDie) Die();
-    if (dis < kNotice && !targetFound) {
-        targetFound = true;
-        target = &player.transform();
-    }
-    if (target && !isDie && !isAttack) {
-        AttackExit();
-        agent->speed = kChaseSpeed;
-        anim->setFloat("speed", 1);
-        agent->setDestination(target->position());
-    }
-    if (!isDie && dis <= kAttackRange && !isAttack) {
-        isAttack = true;
-        agent->speed = 0;
-        callLater("startagain", kAttackPause);
-        anim->setFloat("speed", 0);
+    MeleeChase::Step(*this, kTuning, player, [this] {
         if (rangeAttack >= 6) {
             anim->setTrigger("attack");
         } else if (rangeAttack >= 3) {
@@ -54,11 +40,7 @@ void Boss2::onFrame() {
             anim->setTrigger("skill");
             Skill();
         }
-    }
-    if (player.isDie) {
-        agent->speed = 0;
-        anim->setFloat("speed", 0);
-    }
+    });
     if (dis > kResetDistance) {
         anim->resetTrigger("attack");
         anim->resetTrigger("jumpAttack");

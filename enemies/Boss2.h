@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/CharacterState.h"
+#include "enemies/MeleeChase.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/nav/NavAgent.h"
@@ -14,10 +15,13 @@
 // down on the five `trans` points of its arena. Its dead body stays on it.
 class Boss2 : public plat::Behaviour {
 public:
-    static constexpr float kNotice = 8;
-    static constexpr float kAttackRange = 2;
-    static constexpr float kChaseSpeed = 3.5f;
-    static constexpr float kAttackPause = 1.5f;
+    static constexpr MeleeTuning kTuning{.noticeDistance = 8,
+                                         .strikeDistance = 2,
+                                         .strikePause = 1.5f,
+                                         .chaseSpeed = 3.5f,
+                                         .chaseInStrikeRange = true,
+                                         .weaponOffWhileChasing = true};
+    static_assert(MeleeChase::Valid(kTuning));
     static constexpr float kResetDistance = 4;
     static constexpr int kStrikes = 5;  // `trans` and `gray` need at least this many entries
 
@@ -53,6 +57,7 @@ public:
     static void reflect(plat::Reflector<Boss2>& r);
 
 private:
+    friend class MeleeChase;
     void Die();
 
     float dis = 0;

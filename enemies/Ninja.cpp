@@ -22,26 +22,7 @@ void Ninja::onFrame() {
     const glm::vec3 playerPos = player.transform().position();
     dis = glm::distance(transform().position(), playerPos);
     if (!isDie) Die();
-    if (dis < kNotice && !targetFound) {
-        targetFound = true;
-        target = &player.transform();
-    }
-    if (target && !isDie && !isAttack && dis > kAttackRange) {
-        agent->speed = kChaseSpeed;
-        anim->setFloat("speed", 1);
-        agent->setDestination(target->position());
-    }
-    if (!isDie && dis <= kAttackRange && !isAttack) {
-        isAttack = true;
-        agent->speed = 0;
-        callLater("startagain", kAttackPause);
-        anim->setFloat("speed", 0);
-        anim->setTrigger("attack");
-    }
-    if (player.isDie) {
-        agent->speed = 0;
-        anim->setFloat("speed", 0);
-    }
+    MeleeChase::Step(*this, kTuning, player, [this] { anim->setTrigger("attack"); });
     EnemyCommon::StartDamageOverTime(*this);
     if (hp) {
         EnemyCommon::TurnToCamera(*hpTrans);

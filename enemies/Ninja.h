@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/CharacterState.h"
+#include "enemies/MeleeChase.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/nav/NavAgent.h"
@@ -15,10 +16,11 @@
 // back along the last hit's direction (AddForce event).
 class Ninja : public plat::Behaviour {
 public:
-    static constexpr float kNotice = 7;        // noticed when strictly closer
-    static constexpr float kAttackRange = 1.2f;
-    static constexpr float kChaseSpeed = 3.5f;  // agent speed, units per second
-    static constexpr float kAttackPause = 1.5f; // attack start to startagain
+    static constexpr MeleeTuning kTuning{.noticeDistance = 7,
+                                         .strikeDistance = 1.2f,
+                                         .strikePause = 1.5f,
+                                         .chaseSpeed = 3.5f};
+    static_assert(MeleeChase::Valid(kTuning));
     static constexpr float kDeathPush = 5;      // pieces' velocity change per unit forceDir
     static constexpr float kKnockBack = 7;      // AddForce, per unit forceDir
 
@@ -61,6 +63,7 @@ public:
     static void reflect(plat::Reflector<Ninja>& r);
 
 private:
+    friend class MeleeChase;
     void Die();
 
     float dis = 0;

@@ -1,5 +1,7 @@
 #include "levels/LevelManager.h"
 
+#include <algorithm>
+
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
 #include "levels/SaveManager.h"
@@ -17,14 +19,30 @@
 void LevelManager::onFrame() {
     plat::SceneObject* enemies = plat::findByName(kEnemyParent);
     if (!enemies) return;  // no "Enemy" object: open keeps its value, L is not looked at
+    if (_startedEnemyParent.get() != enemies) {
+        _startedEnemyParent = enemies;
+        LevelStarted();
+    }
     open = enemies->childCount() < 1;
     if (plat::Input::keyPressed(plat::Key::L)) {
         if (SaveManager* save = SaveManager::Instance()) save->LoadData();
     }
 }
 
+void LevelManager::LevelStarted() {
+    const std::string active = plat::activeSceneName();
+    const auto found = std::find(level.begin(), level.end(), active);
+    if (found == level.end()) return;  // a test arena or a scene outside the play order
+    if (SaveManager* save = SaveManager::Instance()) save->LevelStarted();
+}
+
+void LevelManager::FollowScene(const std::string& scene) {
+    const auto found = std::find(level.begin(), level.end(), scene);
+    if (found != level.end()) i = int(found - level.begin());
+}
+
 void LevelManager::RestProperty() {
-    JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer();
+    JoyStickDemoCharacterController* player = JoyStickDemoCharacterController::Registered();
     if (player && player->state) player->state->RestStatus();
     if (SaveManager* save = SaveManager::Instance()) save->SaveData();
 }
@@ -78,18 +96,14 @@ plat::Routine LevelManager::ReplayFrom(bool firstLevel) {
     co_await plat::WaitSeconds{kReplayStepSeconds};
     if (SaveManager* save = SaveManager::Instance()) save->LoadData();
     co_await plat::WaitSeconds{kReplayStepSeconds};
-    UIManager* ui = UIManager::Instance();
-    if (ui && ui->Lose) ui->Lose->setActive(false);
+    if (UIManager* ui = UIManager::Instance()) ui->HideLose();
 }
 
 plat::Routine LevelManager::ReStart() {
     i = 0;
     co_await plat::WaitSeconds{kNextWaitSeconds};
     LoadLevel(i);  // the restart leaves tweens running
-    if (UIManager* ui = UIManager::Instance()) {
-        ui->startBool = false;
-        if (ui->start) ui->start->sceneObject().setActive(true);
-    }
+    if (UIManager* ui = UIManager::Instance()) ui->ShowStart();
 }
 
 void LevelManager::reflect(plat::Reflector<LevelManager>& r) {
@@ -113,6 +127,25 @@ void LevelManager::reflect(plat::Reflector<LevelManager>& r) {
 
 static const bool registered = [] {
     plat::registerComponent<LevelManager>("LevelManager");
+    // The lose panel's button replays the level.
+    UIManager::ReplayAsked().addListener([] {
+        LevelManager* level = LevelManager::Instance();
+        if (!level) {
+            plat::Log::warn("UIManager.LoseButton: no LevelManager in this run to replay the level; "
+                            "add its object to the scene");
+            return;
+        }
+        level->rePlay();
+    });
+    // The player's delayed Save step: the saved record over the stats' working record, then
+    // the full health a replay after a defeat asked for.
+    JoyStickDemoCharacterController::RecordReady().addListener([](JoyStickDemoCharacterController& player) {
+        if (SaveManager* save = SaveManager::Instance()) save->LoadData();
+        LevelManager* level = LevelManager::Instance();
+        if (!level) return;
+        if (level->hpMax && player.state) player.state->setHp(player.state->MaxHp());
+        level->hpMax = false;
+    });
     plat::ObjectPath::addRoot("$level", [] {
         LevelManager* l = LevelManager::Instance();
         return l ? &l->sceneObject() : nullptr;

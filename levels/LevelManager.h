@@ -30,18 +30,29 @@ public:
     void reStart();
     // The registered player's record back to its template, then saved.
     void RestProperty();
+    // A scene entered from outside the flow (the title's Continue or New game): `i` becomes
+    // its index in `level`, so the next exit goes on from there; a name not in the list
+    // leaves `i` as it is.
+    void FollowScene(const std::string& scene);
 
     plat::Routine Next();
     plat::Routine Replay();
     plat::Routine ReplayLevel1();
     plat::Routine ReStart();
 
-    // The level-open check, then the developer key L (reload the saved record).
+    // The level-open check, then the developer key L (reload the saved record). The first
+    // frame a scene's "Enemy" object is seen counts as that level's start (see LevelStarted).
     void onFrame() override;
     static void reflect(plat::Reflector<LevelManager>& r);
 
 private:
+    // A scene of `level` started, however it was reached (the flow, the title's Continue or
+    // New game, a replay): the save manager records it as the continue point. Runs in a
+    // per-frame step, after every first-frame step of that frame (the HUD's erase included).
+    void LevelStarted();
     // Begins loading level[index]; an index outside the list is logged and loads nothing.
     void LoadLevel(int index);
     plat::Routine ReplayFrom(bool firstLevel);
+
+    plat::Ref<plat::SceneObject> _startedEnemyParent;  // the "Enemy" of the level last started
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/vec4.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -15,6 +17,8 @@ public:
     std::vector<plat::Ref<plat::Button>> buttons;  // new game, continue, exit, in this order
 
     void onFirstFrame() override;
+    // Continue is pressable only while there is a level to continue (greyed otherwise).
+    void onFrame() override;
 
     void NewGame();
     // Nothing stored under the key: nothing is loaded and the title screen stays.
@@ -22,4 +26,13 @@ public:
     void Exit();
 
     static void reflect(plat::Reflector<MainMenu>& r);
+
+private:
+    static constexpr glm::vec4 kLabelColor{1, 1, 1, 1};
+    static constexpr glm::vec4 kDisabledLabelColor{0.62f, 0.66f, 0.72f, 1};
+
+    // A scene name that this build can load; the last answer is kept (checked per frame).
+    bool CanContinueTo(const std::string& scene);
+    std::string _checkedScene;
+    bool _checkedLoadable = false;
 };

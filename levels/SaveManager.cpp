@@ -1,5 +1,7 @@
 #include "levels/SaveManager.h"
 
+#include <algorithm>
+
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
 #include "platform/core/ObjectPath.h"
@@ -33,7 +35,7 @@ void SaveManager::Load(CharacterState_SO& data, const std::string& key) {
 }
 
 CharacterState_SO* SaveManager::PlayerRecord() {
-    JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer();
+    JoyStickDemoCharacterController* player = JoyStickDemoCharacterController::Registered();
     CharacterState* state = player ? player->state.get() : nullptr;
     return state ? state->characterStateSo.get() : nullptr;
 }
@@ -49,6 +51,25 @@ void SaveManager::LoadData() {
 void SaveManager::LoadScene() {
     scenename = plat::activeSceneName();
     plat::Prefs::setString(scenename, sc);
+}
+
+std::string SaveManager::ContinueScene() const { return plat::Prefs::getString(scenename); }
+
+void SaveManager::BeginContinue(const std::string& scene) {
+    _continueScene = scene;
+    // A hand-edited or foreign value below 1 would show "Stage 0": the counter starts at 1.
+    _continueStage = std::max(1, plat::Prefs::getInt(kContinueStageKey, 1));
+}
+
+void SaveManager::LevelStarted() {
+    const std::string active = plat::activeSceneName();
+    if (!_continueScene.empty()) {
+        if (_continueScene == active) plat::Prefs::setInt(GameManager::kStageKey, _continueStage);
+        _continueScene.clear();
+    }
+    plat::Prefs::setString(scenename, active);
+    plat::Prefs::setInt(kContinueStageKey, GameManager::GetCurStageLevel());
+    plat::Prefs::flush();
 }
 
 namespace {
@@ -81,7 +102,9 @@ void SaveManager::reflect(plat::Reflector<SaveManager>& r) {
         .property("IsInitialized", [](SaveManager&) { return IsInitialized(); })
         .method("SaveData", &SaveManager::SaveData)
         .method("LoadData", &SaveManager::LoadData)
-        .method("LoadScene", &SaveManager::LoadScene);
+        .method("LoadScene", &SaveManager::LoadScene)
+        .property("ContinueScene", [](SaveManager& s) { return s.ContinueScene(); })
+        .method("LevelStarted", &SaveManager::LevelStarted);
     r.info().methods_.push_back(recordMethod<&SaveManager::Save>("Save"));
     r.info().methods_.push_back(recordMethod<&SaveManager::Load>("Load"));
 }

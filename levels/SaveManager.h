@@ -27,8 +27,25 @@ public:
     // scenename = the active scene's name, then sc is stored under it (not flushed).
     void LoadScene();
 
+    // --- the continue point: the level last started and the stage it showed -------------
+    static constexpr const char* kContinueStageKey = "CONTINUE_STAGE";
+
+    // The scene name stored under `scenename`; empty when there is nothing to continue.
+    std::string ContinueScene() const;
+    // Title's Continue: remembers the stored stage, which the next level start puts back
+    // (the HUD's first frame of a run erases the store before that level records itself).
+    void BeginContinue(const std::string& scene);
+    // A level scene just started (after the HUD's erase on that frame): the stage a
+    // continue brought along is restored when this is the scene it asked for, then this
+    // scene and the current stage become the continue point, flushed at once so a crash
+    // or a killed process keeps it.
+    void LevelStarted();
+
     static void reflect(plat::Reflector<SaveManager>& r);
 
 private:
     static CharacterState_SO* PlayerRecord();
+
+    std::string _continueScene;  // scene a continue is loading; empty when none
+    int _continueStage = 1;      // the stage that continue restores [Limit: >= 1]
 };

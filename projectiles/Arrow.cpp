@@ -22,7 +22,7 @@ glm::vec3 Arrow::GetParabolaNextPosition(const glm::vec3& position, const glm::v
 }
 
 void Arrow::onFirstFrame() {
-    Player = GameManager::RegisteredPlayer();
+    Player = JoyStickDemoCharacterController::Registered();
     if (!Player) {  // nothing to fly at: a scene without a hero
         destroy(&sceneObject());
         return;
@@ -49,7 +49,7 @@ void Arrow::onFrame() {
 void Arrow::Bom() { destroy(&sceneObject()); }
 
 void Arrow::onContactBegin(plat::Collider& other) {
-    Player = GameManager::RegisteredPlayer();
+    Player = JoyStickDemoCharacterController::Registered();
     if (!Player) return;
     if (!attack) return;
     if (other.sceneObject().layer != plat::Layers::fromName("Player")) return;

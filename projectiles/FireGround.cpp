@@ -21,7 +21,7 @@ void FireGround::onFrame() {
 void FireGround::DES() { destroy(&sceneObject()); }
 
 void FireGround::Enter(plat::SceneObject& other) {
-    Player = GameManager::RegisteredPlayer();
+    Player = JoyStickDemoCharacterController::Registered();
     if (!Player) return;
     if (other.layer == plat::Layers::fromName("Player") && fire && Player->state->Hp() > 0)
         Player->fire = true;

@@ -11,7 +11,7 @@
 
 void Ice::onFirstFrame() {
     time = 0;
-    player = GameManager::RegisteredPlayer();
+    player = JoyStickDemoCharacterController::Registered();
 }
 
 void Ice::onFrame() {

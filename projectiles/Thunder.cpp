@@ -10,7 +10,7 @@
 
 void Thunder::onFirstFrame() {
     ps->setActive(false);
-    Player = GameManager::RegisteredPlayer();
+    Player = JoyStickDemoCharacterController::Registered();
 }
 
 void Thunder::onFrame() {

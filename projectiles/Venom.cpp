@@ -12,7 +12,7 @@ void Venom::onFirstFrame() { callLater("DES", kLifeSeconds); }
 void Venom::DES() { destroy(&sceneObject()); }
 
 void Venom::Enter(plat::SceneObject& other) {
-    Player = GameManager::RegisteredPlayer();
+    Player = JoyStickDemoCharacterController::Registered();
     if (!Player) return;
     if (other.layer == plat::Layers::fromName("Player") && Player->state->Hp() > 0)
         Player->poisoning = true;

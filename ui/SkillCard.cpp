@@ -9,7 +9,7 @@
 #include "ui/UIManager.h"
 
 JoyStickDemoCharacterController* SkillCard::Player(const char* forWhat) {
-    JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer();
+    JoyStickDemoCharacterController* player = JoyStickDemoCharacterController::Registered();
     if (!player || !player->state) {
         plat::Log::warn(std::string("UI: no registered player with its stats for ") + forWhat +
                         "; the scene needs the player (with a CharacterState) and the GameManager");

@@ -5,6 +5,7 @@
 
 #include "core/Singleton.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 #include "platform/core/Transform.h"
 #include "platform/time/Routine.h"
 #include "platform/ui/Button.h"
@@ -58,6 +59,14 @@ public:
     // duration.
     plat::Routine UpdateProgress(float duration, std::function<void(float)> updateAction,
                                  std::function<void()> callBack);
+
+    // For the level flow: the tap-to-start overlay shown again (and waiting for a tap), and
+    // the lose panel hidden.
+    void ShowStart();
+    void HideLose();
+    // Raised by the lose panel's button: the level flow replays the level (it subscribes at
+    // start-up, so the HUD never calls up into it).
+    static plat::Signal& ReplayAsked();
 
     // Press handlers.
     void OnSelectSkill();

@@ -1,7 +1,6 @@
 #include "platform/app/ScenarioRunner.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -9,6 +8,7 @@
 #include "platform/core/ObjectPath.h"
 #include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
+#include "platform/scene/TextFile.h"
 #include "platform/services/Application.h"
 #include "platform/services/Random.h"
 
@@ -104,14 +104,13 @@ bool splitWords(const std::string& line, std::vector<std::string>& words) {
 ScenarioRunner::ScenarioRunner(World& world, std::ostream& out) : world_(world), out_(out) {}
 
 bool ScenarioRunner::load(const std::string& file, std::vector<std::string>& errors) {
-    std::ifstream in(file);
-    if (!in) {
-        errors.push_back(file + ": cannot read the script");
+    // A directory read as a stream is empty and would "pass" with no line run.
+    std::string text, why;
+    if (!TextFile::read(file, text, why)) {
+        errors.push_back(file + ": cannot read the script: " + why);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), errors);
+    return parse(text, errors);
 }
 
 bool ScenarioRunner::parse(const std::string& text, std::vector<std::string>& errors) {
@@ -168,8 +167,20 @@ void ScenarioRunner::error(const Command& c, const std::string& what) {
     out_ << "ERROR line " << c.line << ": " << what << "\n";
 }
 
-void ScenarioRunner::frames(int n) {
-    for (int i = 0; i < n; ++i) world_.frame(dt_);
+bool ScenarioRunner::fits(double seconds) const {
+    return world_.clock().unscaledSeconds + seconds <= limitSeconds_ + 1e-6;
+}
+
+bool ScenarioRunner::frames(int64_t n) {
+    for (int64_t i = 0; i < n; ++i) {
+        if (!fits(dt_)) return false;
+        world_.frame(dt_);
+    }
+    return true;
+}
+
+std::string ScenarioRunner::limitText() const {
+    return "a script runs at most " + floatText(static_cast<float>(limitSeconds_)) + " s of game time";
 }
 
 int ScenarioRunner::run() {
@@ -199,7 +210,9 @@ bool ScenarioRunner::execute(const Command& c) {
             return true;
         }
         scenes.loadAsync(a[0]);
-        for (int i = 0; i < kSceneWaitFrames && (scenes.isLoading() || scenes.activeName() != a[0]); ++i) frames(1);
+        for (int i = 0; i < kSceneWaitFrames && (scenes.isLoading() || scenes.activeName() != a[0]); ++i) {
+            if (!frames(1)) return error(c, limitText()), false;
+        }
         if (scenes.activeName() != a[0]) {
             return error(c, "scene \"" + a[0] + "\" did not become active" +
                             (scenes.lastError().empty() ? "" : ": " + scenes.lastError())), false;
@@ -210,11 +223,13 @@ bool ScenarioRunner::execute(const Command& c) {
     } else if (c.name == "frame") {
         n = 1;
         if (!a.empty() && (!integer(a[0], n) || n < 0)) return error(c, "frame takes a count"), false;
+        if (!fits(double(n) * dt_)) return error(c, "frame " + a[0] + " is too long: " + limitText()), false;
         frames(n);
     } else if (c.name == "wait") {
         if (!number(a[0], f) || f < 0) return error(c, "wait takes seconds"), false;
+        if (!fits(f)) return error(c, "wait " + a[0] + " is too long: " + limitText()), false;
         double until = world_.clock().unscaledSeconds + f - 1e-6;
-        while (world_.clock().unscaledSeconds < until) frames(1);
+        while (world_.clock().unscaledSeconds < until && frames(1)) {}
     } else if (c.name == "pointer") {
         if (a[0] == "up") {
             world_.input().queuePointerUp();

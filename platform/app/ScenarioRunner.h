@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -33,16 +34,25 @@ public:
 
     // Longest a `scene` command waits for its scene, in frames.
     static constexpr int kSceneWaitFrames = 600;
+    // Unscaled game time a whole script may run, seconds: the longest scenario runs a few
+    // minutes, so a `wait` or `frame` past it is a mistake, refused with its line.
+    static constexpr double kMaxSeconds = 3600;
+    // A smaller budget (the fuzz target runs each input for a few frames). [Limit: > 0]
+    void limitSeconds(double seconds) { limitSeconds_ = seconds; }
 
 private:
     bool execute(const Command& c);
     void error(const Command& c, const std::string& what);
-    void frames(int n);
+    // Runs n frames; false (stopping early) once the time budget would be passed.
+    bool frames(int64_t n);
+    bool fits(double seconds) const;
+    std::string limitText() const;
 
     World& world_;
     std::ostream& out_;
     std::vector<Command> commands_;
     float dt_ = 1.f / 60;
+    double limitSeconds_ = kMaxSeconds;
     int passed_ = 0, failed_ = 0, errors_ = 0;
 };
 

@@ -1,11 +1,11 @@
 // bladebloom: the game, headless runs, scenario scripts and developer tools.
-#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <unistd.h>
 #include <filesystem>
 #include <iostream>
 
 #include "platform/app/AppOptions.h"
+#include "platform/app/CommandLine.h"
 #include "bot/AutoplayBot.h"
 #include "platform/app/HeadlessLoop.h"
 #include "platform/app/ScenarioRunner.h"
@@ -31,44 +31,11 @@ long residentKilobytes() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-bool parseScreen(const std::string& text, int& w, int& h) {
-    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 &&
-           h <= 16384;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     plat::AppOptions o;
-    std::string screen;
-    CLI::App cli{"Bladebloom: a 3D action game for touch screens"};
-    cli.add_flag("--headless", o.headless, "run without a window (fixed frame time)");
-    cli.add_option("--scene", o.scene, "first scene (default Title)");
-    cli.add_option("--script", o.script, "run a scenario script (headless)");
-    cli.add_flag("--autoplay", o.autoplay, "let the autoplay bot play by pointer input");
-    cli.add_option("--until-scene", o.untilScene, "stop once this scene is active");
-    cli.add_option("--frames", o.frames, "stop after this many frames");
-    cli.add_option("--dt", o.dt, "frame time of headless runs, seconds")->check(CLI::Range(0.0001, 1.0));
-    cli.add_option("--seed", o.seed, "random seed");
-    cli.add_option("--screen", screen, "screen size WxH in pixels");
-    cli.add_option("--data-dir", o.dataDir, "folder of the preference store and the log");
-    cli.add_option("--screenshots", o.screenshotsDir, "write PNG screenshots to this folder");
-    cli.add_option("--every", o.every, "frames between screenshots")->check(CLI::PositiveNumber);
-    cli.add_flag("--fullscreen", o.fullscreen, "start in full screen");
-    CLI11_PARSE(cli, argc, argv);
-
-    if (!screen.empty()) {
-        if (!parseScreen(screen, o.screenWidth, o.screenHeight)) {
-            std::cerr << "bladebloom: --screen takes WxH, such as 750x1334\n";
-            return 2;
-        }
-        o.screenGiven = true;
-    }
-    if (!o.script.empty()) o.headless = true;
-    if (!o.headless && !o.screenGiven) {
-        o.screenWidth = 540;
-        o.screenHeight = 960;
-    }
+    if (auto status = plat::CommandLine::parse(argc, argv, o, std::cout, std::cerr)) return *status;
 
     if (!o.dataDir.empty()) plat::Application::setDataPath(o.dataDir);
     const std::string data = plat::Application::dataPath();

@@ -1,5 +1,6 @@
 #include "platform/core/ObjectPath.h"
 
+#include <charconv>
 #include <map>
 
 #include "platform/core/Reflector.h"
@@ -37,8 +38,9 @@ bool parseIndex(const std::string& s, int& out) {
     for (char c : s) {
         if (c < '0' || c > '9') return false;
     }
-    out = std::stoi(s);
-    return true;
+    // An index past an int is refused here, not thrown out of the look-up.
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
 }
 
 // One object step: "Name", "Name[k]" or "#k" among `children`.

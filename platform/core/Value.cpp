@@ -1,6 +1,7 @@
 #include "platform/core/Value.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -20,8 +21,12 @@ bool Value::toFloat(float& out) const {
 
 bool Value::toInt(int& out) const {
     if (is<int>()) out = as<int>();
-    else if (is<float>()) out = static_cast<int>(as<float>());
-    else if (is<bool>()) out = as<bool>() ? 1 : 0;
+    else if (is<float>()) {
+        // A float that no int can hold (1e30, inf, NaN) is refused: the cast would be undefined.
+        const float f = as<float>();
+        if (!(f >= -2147483648.f && f < 2147483648.f)) return false;
+        out = static_cast<int>(f);
+    } else if (is<bool>()) out = as<bool>() ? 1 : 0;
     else return false;
     return true;
 }
@@ -51,6 +56,17 @@ std::string objectName(const Object* o) {
     return "object";
 }
 
+// "(x, y, z)": appended piece by piece (GCC 12 misreads a chain of `"(" + text` as an
+// overlapping copy and warns).
+std::string numbers(std::initializer_list<float> parts) {
+    std::string s = "(";
+    for (float f : parts) {
+        if (s.size() > 1) s += ", ";
+        s += floatText(f);
+    }
+    return s + ")";
+}
+
 }  // namespace
 
 std::string toText(const Value& v) {
@@ -60,20 +76,10 @@ std::string toText(const Value& v) {
         std::string operator()(int i) const { return std::to_string(i); }
         std::string operator()(float f) const { return floatText(f); }
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
-        std::string operator()(const glm::vec2& a) const {
-            return "(" + floatText(a.x) + ", " + floatText(a.y) + ")";
-        }
-        std::string operator()(const glm::vec3& a) const {
-            return "(" + floatText(a.x) + ", " + floatText(a.y) + ", " + floatText(a.z) + ")";
-        }
-        std::string operator()(const glm::vec4& a) const {
-            return "(" + floatText(a.x) + ", " + floatText(a.y) + ", " + floatText(a.z) + ", " +
-                   floatText(a.w) + ")";
-        }
-        std::string operator()(const glm::quat& q) const {
-            return "(" + floatText(q.x) + ", " + floatText(q.y) + ", " + floatText(q.z) + ", " +
-                   floatText(q.w) + ")";
-        }
+        std::string operator()(const glm::vec2& a) const { return numbers({a.x, a.y}); }
+        std::string operator()(const glm::vec3& a) const { return numbers({a.x, a.y, a.z}); }
+        std::string operator()(const glm::vec4& a) const { return numbers({a.x, a.y, a.z, a.w}); }
+        std::string operator()(const glm::quat& q) const { return numbers({q.x, q.y, q.z, q.w}); }
         std::string operator()(const ObjectView& o) const {
             if (!o.ptr) return "none";
             if (o.type && o.type->isObject()) return objectName(o.type->asObject(o.ptr));
@@ -112,7 +118,7 @@ bool parseValue(const std::string& text, Value& out) {
             char* end = nullptr;
             float f = std::strtof(item.c_str(), &end);
             while (end && *end == ' ') ++end;
-            if (end == item.c_str() || (end && *end)) return false;
+            if (end == item.c_str() || (end && *end) || !std::isfinite(f)) return false;
             parts.push_back(f);
         }
         if (parts.size() == 2) out = glm::vec2(parts[0], parts[1]);
@@ -132,7 +138,9 @@ bool parseValue(const std::string& text, Value& out) {
     }
     float f = 0;
     auto res = std::from_chars(text.data(), text.data() + text.size(), f);
-    if (res.ec == std::errc() && res.ptr == text.data() + text.size()) {
+    // Infinity and NaN are no value a script or a field can mean; a number beyond a float
+    // is out of range: both refused, so `wait inf` cannot run forever.
+    if (res.ec == std::errc() && res.ptr == text.data() + text.size() && std::isfinite(f)) {
         out = f;
         return true;
     }

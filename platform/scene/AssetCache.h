@@ -17,9 +17,9 @@ std::shared_ptr<const T> loadCachedAsset(const std::string& path, const char* ki
     static std::map<std::string, std::shared_ptr<const T>> cache;
     const std::string full = Assets::resolve(path);
     if (auto it = cache.find(full); !full.empty() && it != cache.end()) return it->second;
-    std::string text;
-    if (!Assets::readText(path, text)) {
-        error = path + ": " + kind + " file not found under " + Assets::root() + " (check the name)";
+    std::string text, why;
+    if (!Assets::readText(path, text, why)) {
+        error = path + ": " + (why.empty() ? std::string(kind) + " file not found under " + Assets::root() + " (check the name)" : why);
         return nullptr;
     }
     std::shared_ptr<const T> asset = T::parse(text, path, error);

@@ -1,8 +1,8 @@
 #include "platform/scene/Assets.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "platform/scene/TextFile.h"
 
 namespace plat {
 namespace fs = std::filesystem;
@@ -41,15 +41,13 @@ std::string Assets::resolve(const std::string& relative) {
     return (fs::path(root()) / p).string();
 }
 
-bool Assets::readText(const std::string& relative, std::string& out) {
+bool Assets::readText(const std::string& relative, std::string& out, std::string& why) {
+    why.clear();
     std::string full = resolve(relative);
     if (full.empty()) return false;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    std::error_code ec;
+    if (!fs::exists(full, ec)) return false;
+    return TextFile::read(full, out, why);
 }
 
 }  // namespace plat

@@ -293,13 +293,12 @@ private:
 
 bool SceneFile::build(World& world, SceneLoading& cache, const std::string& path,
                       std::vector<SceneObject*>& roots, std::string& error) {
-    std::string text;
-    if (!Assets::readText(path, text)) {
-        error = path + ": file not found under " + Assets::root() + " (check the name)";
+    std::string text, why;
+    if (!Assets::readText(path, text, why)) {
+        error = path + ": " + (why.empty() ? "file not found under " + Assets::root() + " (check the name)" : why);
         return false;
     }
     json doc;
-    std::string why;
     if (!DataJson::parse(text, doc, why)) {
         error = path + ": " + why;
         return false;
@@ -319,13 +318,12 @@ bool SceneFile::build(World& world, SceneLoading& cache, const std::string& path
 
 std::shared_ptr<void> SceneFile::loadRecord(SceneLoading& cache, const std::string& path,
                                             const TypeInfo& type, std::string& error) {
-    std::string text;
-    if (!Assets::readText(path, text)) {
-        error = path + ": record file not found under " + Assets::root();
+    std::string text, why;
+    if (!Assets::readText(path, text, why)) {
+        error = path + ": " + (why.empty() ? "record file not found under " + Assets::root() : why);
         return nullptr;
     }
     json doc;
-    std::string why;
     if (!DataJson::parse(text, doc, why)) {
         error = path + ": " + why;
         return nullptr;

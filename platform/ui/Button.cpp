@@ -18,15 +18,7 @@ bool Button::isInteractable() const {
 }
 
 void Button::press() {
-    if (!isInteractable()) return;
-    // By index over the count at the start, each listener copied before it runs: a listener
-    // may add listeners (they wait for the next press) or remove them all (the rest of this
-    // press is skipped) without pulling the running one from under itself.
-    const size_t n = listeners_.size();
-    for (size_t i = 0; i < n && i < listeners_.size(); ++i) {
-        Listener l = listeners_[i];
-        if (l) l();
-    }
+    if (isInteractable()) onPress.invoke();
 }
 
 glm::vec4 Button::tint() const {

@@ -6,7 +6,9 @@
 
 #include "game/enemies/Arena.h"
 #include "game/enemies/Kinds.h"
+#include "enemies/EnemyWeapon.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/services/Random.h"
 
@@ -19,6 +21,7 @@ struct MeleeCase {
     const char* kind;
     float notice;
     float range;
+    bool reaimsAndSheathes;  // the bosses: chase inside the range, weapon off while chasing
 };
 
 void PrintTo(const MeleeCase& c, std::ostream* os) { *os << c.kind; }
@@ -85,8 +88,27 @@ TEST_P(EnemyMelee, DeadPlayerStopsTheChaseButNotTheAttacks) {
     EXPECT_TRUE(isAttack()) << "an attack within range still starts";
 }
 
+// The bosses run their chase step on every free frame, the strike's frame included, and
+// close the weapon in it; the ninja's chase stops at its range and leaves the weapon be.
+TEST_P(EnemyMelee, OnlyTheBossesChaseOnTheStrikeFrameAndSheatheWhileChasing) {
+    put(3);
+    frame();  // noticed
+    EnemyWeapon* blade = enemy->componentInChildren<EnemyWeapon>();
+    ASSERT_TRUE(blade);
+    auto& weapon = *blade->sceneObject().component<plat::CapsuleCollider>();
+    weapon.setEnabled(true);  // a strike's blade still out
+    frame();
+    EXPECT_EQ(!weapon.enabled(), GetParam().reaimsAndSheathes) << "a chasing frame";
+    weapon.setEnabled(true);
+    enemy->transform().setPosition({0, 0, GetParam().range});
+    frame();
+    ASSERT_TRUE(isAttack());
+    EXPECT_EQ(!weapon.enabled(), GetParam().reaimsAndSheathes) << "the strike's frame";
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, EnemyMelee, testing::Values(
-    MeleeCase{"Ninja", 7, 1.2f}, MeleeCase{"Boss1", 8, 1.8f}, MeleeCase{"Boss2", 8, 2}),
+    MeleeCase{"Ninja", 7, 1.2f, false}, MeleeCase{"Boss1", 8, 1.8f, true},
+    MeleeCase{"Boss2", 8, 2, true}),
     [](const auto& info) { return std::string(info.param.kind); });
 
 // --- attack choices -------------------------------------------------------------------------

@@ -43,6 +43,7 @@ TEST_F(TitleMenu, ContinueLoadsTheSceneStoredUnderScenenameAndNothingElse) {
     GameManager::UpStageLevel();
     save->scenename = "resume";
     plat::Prefs::setString("resume", "C");
+    frame();  // the button follows the store from the next frame
     continueButton->press();
     EXPECT_TRUE(until("C"));
     EXPECT_EQ(GameManager::GetCurStageLevel(), 2) << "continue erases nothing";
@@ -69,6 +70,7 @@ TEST_F(TitleMenu, ExitQuitsAndTouchesNothingElse) {
 TEST_F(TitleMenu, LoadSceneThenContinueComesBackToTheStoredScene) {
     save->sc = "B";
     save->LoadScene();  // stores "B" under the active scene's name, which becomes scenename
+    frame();
     continueButton->press();
     EXPECT_TRUE(until("B"));
 }
@@ -82,7 +84,7 @@ TEST(TitleMenuData, AShortButtonListIsLoggedAndWiresWhatItHas) {
     auto* exit = world.createObject("Exit")->addComponent<plat::Button>();
     menu->buttons = {only, nullptr, exit};
     world.frame(test::kDt);
-    EXPECT_EQ(only->listenerCount(), 1u);
+    EXPECT_EQ(only->onPress.listenerCount(), 1u);
     exit->press();
     EXPECT_TRUE(plat::Application::quitRequested()) << "a missing middle button shifts nothing";
     plat::Application::clearQuit();

@@ -93,4 +93,51 @@ TEST_F(Scenarios, PointerCommandsReachInputInTheNextFrame) {
     EXPECT_FALSE(world.input().pointerHeld());
 }
 
+// Lines that parse but cannot be run as written: each is one error naming its line, the run
+// goes on, ends at once and exits 1. Before, a huge index threw out of the game (rc 134) and
+// `wait inf` never ended.
+struct RefusedAtRun {
+    const char* line;
+    const char* mention;
+};
+
+class RefusedLines : public Scenarios, public testing::WithParamInterface<RefusedAtRun> {};
+
+TEST_P(RefusedLines, NameTheirLineAndEndTheRun) {
+    const int status = run(std::string("frame\n") + GetParam().line + "\nexpect /Enemy.childCount == 2\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.str().find("ERROR line 2"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(GetParam().mention), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("1 passed, 0 failed"), std::string::npos) << "the next line still runs";
+    EXPECT_LT(world.clock().unscaledSeconds, 1.0) << "nothing of the refused line was run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedLines, testing::Values(
+    RefusedAtRun{"get /Enemy/#2147483648", "no child \"#2147483648\""},           // past an int
+    RefusedAtRun{"get /Enemy/Ninja[99999999999999999999]", "no child"},                  // past an int64
+    RefusedAtRun{"set /Enemy/#0:TestProbe.counter 1e30", "counter"},          // no int holds it
+    RefusedAtRun{"wait inf", "wait takes seconds"},                           // not a number
+    RefusedAtRun{"wait nan", "wait takes seconds"},
+    RefusedAtRun{"wait 1e30", "at most 3600 s"},                              // past the budget
+    RefusedAtRun{"wait 3601", "at most 3600 s"},
+    RefusedAtRun{"frame 2147483647", "at most 3600 s"},
+    RefusedAtRun{"frame 99999999999", "frame takes a count"},
+    RefusedAtRun{"dt inf", "dt takes seconds"}));
+
+TEST_F(Scenarios, TheTimeBudgetCountsTheWholeScript) {
+    runner.limitSeconds(1);
+    EXPECT_EQ(run("wait 0.5\nframe 30\nframe 1\n"), 1);
+    EXPECT_NE(out.str().find("ERROR line 3"), std::string::npos) << out.str();
+    EXPECT_NEAR(world.clock().unscaledSeconds, 1.0, 1e-3);
+}
+
+TEST_F(Scenarios, ADirectoryOrADeviceIsNoScript) {
+    for (const char* path : {"/tmp", "/dev/zero", "/no/such/script.txt"}) {
+        std::vector<std::string> errors;
+        EXPECT_FALSE(runner.load(path, errors)) << path;
+        ASSERT_EQ(errors.size(), 1u) << path;
+        EXPECT_NE(errors[0].find("cannot read the script"), std::string::npos) << errors[0];
+    }
+}
+
 }  // namespace

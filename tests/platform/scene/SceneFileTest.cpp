@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "platform/core/Api.h"
 #include "platform/scene/SceneLoading.h"
+#include "platform/scene/TextFile.h"
 #include "support/Probe.h"
 #include "support/TempAssets.h"
 
@@ -123,5 +127,37 @@ TEST_F(SceneFiles, UnknownSceneIsRefusedByName) {
     EXPECT_NE(error.find("scenes/Nowhere.json"), std::string::npos);
     EXPECT_FALSE(world.scenes().loadNow("../x", &error));
 }
+
+// Data files that are not files: a symlink to a device that never ends ran the game out of
+// memory, a FIFO would wait for a writer forever, and a file past the size limit is no real
+// asset. Each is refused at once, naming the file, and the scene stays as it was.
+struct NotAFile {
+    const char* what;
+    const char* mention;
+};
+
+class NotAFileScenes : public SceneFiles, public testing::WithParamInterface<NotAFile> {};
+
+TEST_P(NotAFileScenes, AreRefusedWithoutReadingOrWaiting) {
+    const std::string what = GetParam().what;
+    const auto path = assets.dir() / "scenes/Odd.json";
+    if (what == "device") std::filesystem::create_symlink("/dev/zero", path);
+    if (what == "fifo") ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    if (what == "directory") std::filesystem::create_directory(path);
+    if (what == "huge") std::filesystem::resize_file((assets.write("scenes/Odd.json", "{}"), path),
+                                                     plat::TextFile::kMaxBytes + 1);
+    ASSERT_TRUE(world.scenes().loadNow("B"));
+    std::string error;
+    EXPECT_FALSE(world.scenes().loadNow("Odd", &error));
+    EXPECT_NE(error.find("scenes/Odd.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().mention), std::string::npos) << error;
+    EXPECT_EQ(world.scenes().activeName(), "B");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotAFileScenes, testing::Values(
+    NotAFile{"device", "not a regular file"},
+    NotAFile{"fifo", "not a regular file"},
+    NotAFile{"directory", "a directory"},
+    NotAFile{"huge", "limit of 16 MiB"}));
 
 }  // namespace

@@ -1,0 +1,107 @@
+#include "platform/app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+
+namespace plat {
+namespace {
+
+// A whole number that is all of `text` and within [lo, hi].
+template <class T>
+bool wholeNumber(const std::string& text, T lo, T hi, T& out) {
+    T v{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool parseScreen(const std::string& text, int& w, int& h) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return wholeNumber(text.substr(0, x), 1, CommandLine::kMaxScreenSide, w) &&
+           wholeNumber(text.substr(x + 1), 1, CommandLine::kMaxScreenSide, h);
+}
+
+// The folder exists (made if missing) and is a folder; `why` says what is wrong.
+bool usableFolder(const std::string& dir, std::string& why) {
+    if (dir.empty()) {
+        why = "is empty (name a folder, or leave the flag out for the user's data folder)";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec)) {
+        why = dir + " cannot be used as a folder" + (ec ? ": " + ec.message() : "");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<int> CommandLine::parse(int argc, const char* const* argv, AppOptions& o,
+                                      std::ostream& out, std::ostream& err) {
+    std::string screen, frames, dt, every;
+    CLI::App cli{"Bladebloom: a 3D action game for touch screens"};
+    cli.add_flag("--headless", o.headless, "run without a window (fixed frame time)");
+    cli.add_option("--scene", o.scene, "first scene (default Title)");
+    cli.add_option("--script", o.script, "run a scenario script (headless)");
+    cli.add_flag("--autoplay", o.autoplay, "let the autoplay bot play by pointer input");
+    cli.add_option("--until-scene", o.untilScene, "stop once this scene is active");
+    cli.add_option("--frames", frames, "stop after this many frames (0 … 1000000000)");
+    cli.add_option("--dt", dt, "frame time of headless runs, seconds (0.0001 … 1)");
+    cli.add_option("--seed", o.seed, "random seed");
+    cli.add_option("--screen", screen, "screen size WxH in pixels");
+    cli.add_option("--data-dir", o.dataDir, "folder of the preference store and the log");
+    cli.add_option("--screenshots", o.screenshotsDir, "write PNG screenshots to this folder");
+    cli.add_option("--every", every, "frames between screenshots (1 … 1000000)");
+    cli.add_flag("--fullscreen", o.fullscreen, "start in full screen");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << cli.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err << "bladebloom: " << e.what() << "\n";
+        return 2;
+    }
+
+    auto refuse = [&err](const std::string& what) {
+        err << "bladebloom: " << what << "\n";
+        return 2;
+    };
+    if (cli.count("--frames") && !wholeNumber<int64_t>(frames, 0, kMaxFrames, o.frames))
+        return refuse("--frames takes a whole number of frames from 0 to 1000000000, not \"" + frames + "\"");
+    if (cli.count("--dt")) {
+        // strtof takes "nan" and "inf"; a NaN passes every range comparison, so finiteness
+        // is checked first.
+        char* end = nullptr;
+        const float f = std::strtof(dt.c_str(), &end);
+        if (dt.empty() || *end || !std::isfinite(f) || f < 0.0001f || f > 1.f)
+            return refuse("--dt takes seconds from 0.0001 to 1, not \"" + dt + "\"");
+        o.dt = f;
+    }
+    if (cli.count("--every") && !wholeNumber(every, 1, kMaxEvery, o.every))
+        return refuse("--every takes a whole number of frames from 1 to 1000000, not \"" + every + "\"");
+    if (cli.count("--screen")) {
+        if (!parseScreen(screen, o.screenWidth, o.screenHeight))
+            return refuse("--screen takes WxH in pixels, each 1 to 16384, such as 750x1334, not \"" + screen + "\"");
+        o.screenGiven = true;
+    }
+    std::string why;
+    if (cli.count("--data-dir") && !usableFolder(o.dataDir, why)) return refuse("--data-dir " + why);
+    if (cli.count("--script") && o.script.empty()) return refuse("--script is empty (name a script file)");
+
+    if (!o.script.empty()) o.headless = true;
+    if (!o.headless && !o.screenGiven) {
+        o.screenWidth = 540;
+        o.screenHeight = 960;
+    }
+    return std::nullopt;
+}
+
+}  // namespace plat

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "platform/app/CommandLine.h"
+#include "platform/store/TempDir.h"
+
+namespace {
+
+struct Parsed {
+    std::optional<int> status;
+    plat::AppOptions o;
+    std::string out, err;
+};
+
+Parsed parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "bladebloom");
+    std::vector<const char*> argv;
+    for (auto& a : args) argv.push_back(a.c_str());
+    Parsed p;
+    std::ostringstream out, err;
+    p.status = plat::CommandLine::parse(static_cast<int>(argv.size()), argv.data(), p.o, out, err);
+    p.out = out.str();
+    p.err = err.str();
+    return p;
+}
+
+struct RefusedFlag {
+    std::vector<std::string> args;
+    const char* mention;
+};
+
+class RefusedFlags : public testing::TestWithParam<RefusedFlag> {};
+
+// Each was once taken: a negative or overflowing frame count ran without end, NaN froze the
+// game, trailing junk and a zero were read as numbers, an empty folder fell back to the
+// user's own store.
+TEST_P(RefusedFlags, EndWithStatusTwoAndNameTheFlag) {
+    const Parsed p = parse(GetParam().args);
+    ASSERT_TRUE(p.status.has_value());
+    EXPECT_EQ(*p.status, 2);
+    EXPECT_NE(p.err.find(GetParam().mention), std::string::npos) << p.err;
+    EXPECT_LT(p.err.size(), 200u) << "one plain line, not a 300-digit maximum: " << p.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedFlags, testing::Values(
+    RefusedFlag{{"--frames", "-5"}, "--frames"},
+    RefusedFlag{{"--frames", "99999999999999999999"}, "--frames"},
+    RefusedFlag{{"--frames", "1000000001"}, "--frames"},
+    RefusedFlag{{"--frames", "12abc"}, "--frames"},
+    RefusedFlag{{"--dt", "nan"}, "--dt"},
+    RefusedFlag{{"--dt", "inf"}, "--dt"},
+    RefusedFlag{{"--dt", "0"}, "--dt"},
+    RefusedFlag{{"--dt", "0.01s"}, "--dt"},
+    RefusedFlag{{"--screen", "10x10junk"}, "--screen"},
+    RefusedFlag{{"--screen", "0x100"}, "--screen"},
+    RefusedFlag{{"--screen", "99999999999x2"}, "--screen"},
+    RefusedFlag{{"--screen", "750"}, "--screen"},
+    RefusedFlag{{"--every", "0"}, "--every"},
+    RefusedFlag{{"--every", "-1"}, "--every"},
+    RefusedFlag{{"--data-dir", ""}, "--data-dir"},
+    RefusedFlag{{"--data-dir", "/proc/version/sub"}, "--data-dir"},  // under a file
+    RefusedFlag{{"--script", ""}, "--script"},
+    RefusedFlag{{"--no-such-flag"}, "--no-such-flag"}));
+
+TEST(CommandLine, GoodFlagsAreTakenAsGiven) {
+    test::TempDir dir;
+    const std::string data = dir.file("data/nested");
+    const Parsed p = parse({"--frames", "0", "--dt", "0.02", "--screen", "320x480", "--every", "5",
+                            "--data-dir", data, "--script", "a.txt"});
+    ASSERT_FALSE(p.status.has_value()) << p.err;
+    EXPECT_EQ(p.o.frames, 0);
+    EXPECT_FLOAT_EQ(p.o.dt, 0.02f);
+    EXPECT_EQ(p.o.screenWidth, 320);
+    EXPECT_EQ(p.o.screenHeight, 480);
+    EXPECT_TRUE(p.o.screenGiven);
+    EXPECT_EQ(p.o.every, 5);
+    EXPECT_EQ(p.o.dataDir, data);
+    EXPECT_TRUE(std::filesystem::is_directory(data)) << "a missing data folder is made";
+    EXPECT_TRUE(p.o.headless) << "a script runs headless";
+}
+
+TEST(CommandLine, DefaultsWithoutFlagsAndHelpEndsWithZero) {
+    const Parsed none = parse({});
+    ASSERT_FALSE(none.status.has_value());
+    EXPECT_EQ(none.o.frames, -1);
+    EXPECT_EQ(none.o.screenWidth, 540) << "the window's own size";
+    const Parsed help = parse({"--help"});
+    ASSERT_TRUE(help.status.has_value());
+    EXPECT_EQ(*help.status, 0);
+    EXPECT_NE(help.out.find("--data-dir"), std::string::npos);
+}
+
+}  // namespace
