@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/Sound.h"
 #include "platform/core/Reflector.h"
 #include "platform/services/Log.h"
 #include "platform/time/Time.h"
+#include "ui/HitFeedback.h"
 
 namespace {
 
@@ -40,7 +42,9 @@ void CharacterState::RestStatus() { MakeWorkingRecord(); }
 void CharacterState::DoDamage(float damage) {
     const float amount = std::clamp(damage - Def(), 0.f, kMaxHitDamage);
     if (!characterStateSo || characterStateSo->invincibility) return;
+    const float before = characterStateSo->hp;
     characterStateSo->hp = Hp() - amount;
+    if (amount > 0) HitFeedback::Damaged(*this, amount, before);
 }
 
 void CharacterState::setExp(float v) {
@@ -66,6 +70,7 @@ plat::Signal& CharacterState::SkillChoiceDue() {
 }
 
 void CharacterState::LevelUp() {
+    plat::Sound::play("level_up");
     callLater("LVUP", kLvupDelaySeconds);
     LevelledUp().invoke();
     if (characterStateSo) characterStateSo->level += 1;

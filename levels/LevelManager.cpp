@@ -15,6 +15,7 @@
 #include "platform/tween/Tween.h"
 #include "player/JoyStickDemoCharacterController.h"
 #include "ui/UIManager.h"
+#include "ui/HitFeedback.h"
 
 void LevelManager::onFrame() {
     plat::SceneObject* enemies = plat::findByName(kEnemyParent);
@@ -23,7 +24,9 @@ void LevelManager::onFrame() {
         _startedEnemyParent = enemies;
         LevelStarted();
     }
+    const bool wasOpen = open;
     open = enemies->childCount() < 1;
+    if (open && !wasOpen) HitFeedback::ExitOpened();
     if (plat::Input::keyPressed(plat::Key::L)) {
         if (SaveManager* save = SaveManager::Instance()) save->LoadData();
     }

@@ -8,6 +8,7 @@
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
 #include "input/JoyStickPanel.h"
+#include "platform/audio/Sound.h"
 #include "platform/core/Reflector.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/input/Input.h"
@@ -160,6 +161,10 @@ void JoyStickDemoCharacterController::TapAttack() {
     if (plat::Input::pointerUp() && !isDie) {
         show(c120, false);
         down = false;
+        // A fuller charge swings a heavier blade: the whoosh plays slower, longer and lower.
+        const float reach = kMaxWeaponScale - tempWeaponScale.x;
+        const float charge = reach > 0 ? std::clamp((scaleSize - tempWeaponScale.x) / reach, 0.f, 1.f) : 0.f;
+        plat::Sound::playAt("swing", transform().position(), 0.8f + 0.2f * charge, 1.15f - 0.45f * charge);
         if (_animator) _animator->crossFade(state && state->Attack1() ? "PlayerAttack1" : "PlayerAttack", 0.1f);
     }
     if (plat::Input::keyPressed(plat::Key::R) && state) {

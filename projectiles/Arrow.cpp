@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
+#include "platform/audio/Sound.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
@@ -59,6 +60,7 @@ void Arrow::onContactBegin(plat::Collider& other) {
     if (!hit) return;
     CharacterState& stats = *Player->state;
     stats.DoDamage(kDamage);
+    plat::Sound::playAt("arrow_hit", hit->point, 0.8f);
     if (stats.Hp() > 0 && !Player->IsAttacking()) Player->_animator->setTrigger("hit");
     Player->PlayHitEffect(hit->point, hit->normal);
     AddToTargetBody(Player->hitBodyTran.get());

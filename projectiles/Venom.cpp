@@ -4,10 +4,14 @@
 #include "core/GameManager.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
+#include "platform/audio/Sound.h"
 #include "platform/physics/Collider.h"
 #include "player/JoyStickDemoCharacterController.h"
 
-void Venom::onFirstFrame() { callLater("DES", kLifeSeconds); }
+void Venom::onFirstFrame() {
+    callLater("DES", kLifeSeconds);
+    plat::Sound::playAt("poison", transform().position());
+}
 
 void Venom::DES() { destroy(&sceneObject()); }
 

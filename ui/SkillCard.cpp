@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "platform/audio/Sound.h"
 #include "platform/services/Log.h"
 #include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"
@@ -20,6 +21,7 @@ JoyStickDemoCharacterController* SkillCard::Player(const char* forWhat) {
 
 void SkillCard::Take(SkillMethod playerMethod) {
     plat::Time::setTimeScale(1);
+    plat::Sound::play("card");
     if (JoyStickDemoCharacterController* player = Player("a skill card")) (player->*playerMethod)();
     UIManager* ui = UIManager::Instance();
     if (!ui) return;

@@ -12,6 +12,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/store/Prefs.h"
+#include "platform/store/UserSettings.h"
 #include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"
 #include "ui/SkillCard.h"
@@ -138,8 +139,10 @@ void UIManager::onFirstFrame() {
     if (DamBodyButton) DamBodyButton->onPress.addListener(*this, &UIManager::DamBodyOn);
     if (vir) vir->onPress.addListener(*this, &UIManager::virButtonOn);
     if (music) music->onPress.addListener(*this, &UIManager::MusicButtonOn);
-    virBool = true;
-    musicBool = true;
+    // The toggles show the player's own choices, which outlive a new game (they live in the
+    // platform's settings, not in the preference store erased above).
+    virBool = plat::UserSettings::vibration();
+    musicBool = plat::UserSettings::musicOn();
     if (virButtonImage.size() < 2 || musicButtonImage.size() < 2) {
         plat::Log::error("UIManager on \"" + sceneObject().name +
                          "\": virButtonImage and musicButtonImage need two sprites each (on, off)");
@@ -199,11 +202,15 @@ void UIManager::Setting() {
 
 void UIManager::virButtonOn() {
     virBool = !virBool;
+    plat::UserSettings::setVibration(virBool);
+    plat::UserSettings::save();
     settingCloseTime = kSettingOpenSeconds;
 }
 
 void UIManager::MusicButtonOn() {
     musicBool = !musicBool;
+    plat::UserSettings::setMusicOn(musicBool);  // the mixer follows at once
+    plat::UserSettings::save();
     settingCloseTime = kSettingOpenSeconds;
 }
 

@@ -37,8 +37,8 @@ public:
     plat::Ref<plat::Button> settings;    // unfolds and folds the two toggles
     plat::Ref<plat::Button> vir, music;  // vibration and music toggles
     std::vector<plat::Sprite> virButtonImage, musicButtonImage;  // [0] on, [1] off
-    bool virBool = true;                 // vibration on: enemies' haptic pulses play
-    bool musicBool = true;               // music on (only the icon shows it)
+    bool virBool = true;                 // vibration on: enemies' haptic pulses play (both kept in UserSettings)
+    bool musicBool = true;               // music on: the icon and the mixer's music follow it
     plat::Ref<plat::Image> hpImage;      // fill = Hp / MaxHp
     plat::Ref<plat::Text> lv;            // "Stage N"
     plat::Ref<UserView> userView;        // experience bar and level text

@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/Reflector.h"
+#include "platform/audio/Sound.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
 
@@ -18,7 +19,9 @@ bool Button::isInteractable() const {
 }
 
 void Button::press() {
-    if (isInteractable()) onPress.invoke();
+    if (!isInteractable()) return;
+    Sound::play("tap", 0.6f);
+    onPress.invoke();
 }
 
 glm::vec4 Button::tint() const {
