@@ -7,11 +7,11 @@
 #include "platform/app/AppOptions.h"
 #include "platform/app/AudioPacing.h"
 #include "platform/app/CommandLine.h"
-#include "bot/AutoplayBot.h"
 #include "platform/app/HeadlessLoop.h"
 #include "platform/app/ScenarioRunner.h"
 #include "platform/app/WindowLoop.h"
 #include "platform/world/World.h"
+#include "platform/app/Autoplayer.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/ProjectSettings.h"
 #include "platform/scene/SceneLoading.h"
@@ -82,16 +82,20 @@ int main(int argc, char** argv) {
                 plat::PlatformSettings::close();
                 return 2;
             }
-            plat::AutoplayBot bot(world);
+            std::unique_ptr<plat::Autoplayer> bot = o.autoplay ? plat::Autoplayer::make(world) : nullptr;
+            if (o.autoplay && !bot) {
+                std::cerr << "bladebloom: --autoplay: this build provides no autoplayer\n";
+                return 2;
+            }
             std::function<bool(plat::World&)> perFrame;
-            if (o.autoplay) {
+            if (bot) {
                 // Every minute of game time the bot's run logs where it is and the resident
                 // memory, for soak runs.
                 perFrame = [&bot, &o](plat::World& w) {
                     const int64_t perMinute = static_cast<int64_t>(60.f / o.dt + 0.5f);
-                    const bool going = bot.step();
-                    if (bot.counts().frames % perMinute == 0)
-                        plat::Log::info("Autoplay: minute " + std::to_string(bot.counts().frames / perMinute) +
+                    const bool going = bot->step();
+                    if (bot->frames() % perMinute == 0)
+                        plat::Log::info("Autoplay: minute " + std::to_string(bot->frames() / perMinute) +
                                         ", resident " + std::to_string(residentKilobytes()) + " kB, in " +
                                         w.scenes().activeName());
                     return going;
@@ -104,15 +108,7 @@ int main(int argc, char** argv) {
             } else {
                 status = plat::runWindow(world, o, perFrame);
             }
-            if (o.autoplay) {
-                const auto& c = bot.counts();
-                plat::Log::info("Autoplay: " + std::to_string(c.frames) + " frames, " +
-                                std::to_string(c.scenes) + " scenes, " +
-                                std::to_string(c.attacks) + " attacks, " +
-                                std::to_string(c.cards) + " cards, " +
-                                std::to_string(c.replays) + " replays, ended in " +
-                                world.scenes().activeName());
-            }
+            if (bot) plat::Log::info("Autoplay: " + bot->summary() + ", ended in " + world.scenes().activeName());
             // A run told to reach a scene fails when it stopped anywhere else (frame limit,
             // quit): tests and tools read the exit status.
             if (status == 0 && !o.untilScene.empty() && world.scenes().activeName() != o.untilScene) {

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "core/GameManager.h"
-#include "bot/AutoplayBot.h"
+#include "platform/app/Autoplayer.h"
 #include "platform/app/HeadlessLoop.h"
 #include "platform/app/WindowLoop.h"
 #include "platform/app/WindowSettings.h"
@@ -291,13 +291,15 @@ TEST_F(Loops, DrawingEveryFrameLeavesTheGameAsItWould) {
         world.input().setScreenSize(135, 240);
         std::string error;
         EXPECT_TRUE(world.scenes().loadNow("Level1", &error)) << error;
-        plat::AutoplayBot bot(world);
+        std::unique_ptr<plat::Autoplayer> bot = plat::Autoplayer::make(world);
+        EXPECT_TRUE(bot) << "the game provides its autoplayer";
+        if (!bot) return std::string();
         plat::AppOptions o;
         o.headless = true;
         o.frames = 600;
         o.screenWidth = 135;
         o.screenHeight = 240;
-        auto step = [&bot](plat::World&) { return bot.step(); };
+        auto step = [&bot](plat::World&) { return bot->step(); };
         status = 0;
         if (draw) {
             o.every = 1;
