@@ -16,21 +16,22 @@ Key keyFromName(std::string_view name) {
 void InputState::beginFrame() {
     down_ = up_ = false;
     keys_.reset();
-    for (const Event& e : events_) {
+    if (tap_) tap_->beforeFrame(*this, events_);
+    for (const InputEvent& e : events_) {
         switch (e.kind) {
-            case Kind::Down:
+            case InputEvent::Kind::PointerDown:
                 down_ = held_ = true;
                 position_ = e.pos;
                 break;
-            case Kind::Move:
+            case InputEvent::Kind::PointerMove:
                 position_ = e.pos;
                 break;
-            case Kind::Up:
+            case InputEvent::Kind::PointerUp:
                 if (held_) up_ = true;
                 held_ = false;
                 position_ = e.pos;
                 break;
-            case Kind::Key:
+            case InputEvent::Kind::Key:
                 keys_.set(static_cast<size_t>(e.key));
                 break;
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <bitset>
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <string_view>
 #include <vector>
@@ -10,17 +11,40 @@ enum class Key { P, K, R, L, I, Escape, F11, Return, Space, Alt, Count };
 // "P", "Escape", "F11", ... → the key; Key::Count when unknown.
 Key keyFromName(std::string_view name);
 
+// One raw event as the window, a script or a tool queued it, before the frame reads it.
+struct InputEvent {
+    enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, Key };
+    Kind kind;
+    glm::vec2 pos;  // screen pixels, origin bottom left (pointer kinds)
+    Key key;        // Key::Count unless kind is Key
+};
+
+class InputState;
+
+// Sees every frame's raw events at the start of the frame, before they are applied, and may
+// change them: a replay recorder copies them, a replay player puts the recorded ones in their
+// place. One tap at a time; none costs nothing.
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void beforeFrame(InputState& input, std::vector<InputEvent>& events) = 0;
+};
+
 // Pointer and keys as game code sees them in one frame. The window or a script queues raw
 // events; beginFrame turns them into this frame's pressed / held / released state.
 // Screen pixels have their origin at the bottom left.
 class InputState {
 public:
-    void queuePointerDown(glm::vec2 pos) { events_.push_back({Kind::Down, pos, Key::Count}); }
-    void queuePointerMove(glm::vec2 pos) { events_.push_back({Kind::Move, pos, Key::Count}); }
-    void queuePointerUp(glm::vec2 pos) { events_.push_back({Kind::Up, pos, Key::Count}); }
-    void queuePointerUp() { events_.push_back({Kind::Up, position_, Key::Count}); }
-    void queueKey(Key k) { events_.push_back({Kind::Key, {}, k}); }
+    void queuePointerDown(glm::vec2 pos) { events_.push_back({InputEvent::Kind::PointerDown, pos, Key::Count}); }
+    void queuePointerMove(glm::vec2 pos) { events_.push_back({InputEvent::Kind::PointerMove, pos, Key::Count}); }
+    void queuePointerUp(glm::vec2 pos) { events_.push_back({InputEvent::Kind::PointerUp, pos, Key::Count}); }
+    void queuePointerUp() { events_.push_back({InputEvent::Kind::PointerUp, position_, Key::Count}); }
+    void queueKey(Key k) { events_.push_back({InputEvent::Kind::Key, {}, k}); }
     void setScreenSize(int w, int h) { width_ = w; height_ = h; }
+
+    // The tap sees each frame's events from the next beginFrame on; null removes it.
+    void setTap(InputTap* tap) { tap_ = tap; }
+    InputTap* tap() const { return tap_; }
 
     void beginFrame();
 
@@ -33,13 +57,8 @@ public:
     int screenHeight() const { return height_; }
 
 private:
-    enum class Kind { Down, Move, Up, Key };
-    struct Event {
-        Kind kind;
-        glm::vec2 pos;
-        Key key;
-    };
-    std::vector<Event> events_;
+    std::vector<InputEvent> events_;
+    InputTap* tap_ = nullptr;
     bool down_ = false, held_ = false, up_ = false;
     glm::vec2 position_{0};
     std::bitset<static_cast<size_t>(Key::Count)> keys_;
