@@ -72,7 +72,7 @@ Recorded recordBotRun() {
     std::string error;
     EXPECT_TRUE(world.scenes().loadNow(start.scene, &error)) << error;
     plat::ReplayRecorder recorder(world, start);
-    plat::AutoplayBot bot(world);
+    AutoplayBot bot(world);
     plat::AppOptions o;
     o.headless = true;
     o.frames = 20000;
