@@ -65,8 +65,11 @@ int Transform::siblingIndex() const {
     return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
+// From the back: a parent destroyed with its children loses them last first, so that
+// unloading a crowd under one parent is linear.
 void Transform::detachChild(Transform* c) {
-    children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end());
+    auto it = std::find(children_.rbegin(), children_.rend(), c);
+    if (it != children_.rend()) children_.erase(std::next(it).base());
 }
 
 void Transform::setParent(Transform* parent, bool keepWorld) {

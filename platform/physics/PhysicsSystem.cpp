@@ -195,12 +195,25 @@ struct PhysicsSystem::Impl {
         const btVector3 slack(0.05f, 0.05f, 0.05f);
         min -= slack;
         max += slack;
-        for (BodyEntry& b : bodies) {
-            if (!b.rigid || b.rigid->isActive()) continue;
-            btVector3 bmin, bmax;
-            b.rigid->getAabb(bmin, bmax);
-            if (TestAabbAgainstAabb2(min, max, bmin, bmax)) b.rigid->activate(true);
-        }
+        // The broadphase's boxes hold every body's (padded, so it hands back a few more):
+        // a query costs the neighbourhood, not a walk over every body, which made removing
+        // a crowd's capsules quadratic.
+        struct Sleepers : btBroadphaseAabbCallback {
+            const btVector3 &min, &max;
+            Sleepers(const btVector3& a, const btVector3& b) : min(a), max(b) {}
+            bool process(const btBroadphaseProxy* p) override {
+                auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+                // Dynamic bodies are the ones without a collider slot of their own.
+                if (o->getUserIndex() >= 0 || o->isActive()) return true;
+                btRigidBody* r = btRigidBody::upcast(o);
+                if (!r) return true;
+                btVector3 bmin, bmax;
+                r->getAabb(bmin, bmax);
+                if (TestAabbAgainstAabb2(min, max, bmin, bmax)) r->activate(true);
+                return true;
+            }
+        } sleepers(min, max);
+        broadphase.aabbTest(min, max, sleepers);
     }
 
     void dropCollider(ColliderEntry& e) {

@@ -6,22 +6,33 @@
 
 namespace plat {
 
+// Each canvas knows its index, so neither joining nor leaving searches the list: loading
+// and unloading stay linear in the canvases (every enemy carries one for its health bar).
 uint64_t UiSystem::add(Canvas& canvas) {
-    for (const Entry& e : canvases_) {
-        if (e.canvas == &canvas && Object::alive(e.id)) return e.order;
-    }
+    const int slot = canvas.listSlot_;
+    if (slot >= 0 && slot < static_cast<int>(canvases_.size()) && canvases_[slot].canvas == &canvas &&
+        Object::alive(canvases_[slot].id))
+        return canvases_[slot].order;
+    canvas.listSlot_ = static_cast<int>(canvases_.size());
     canvases_.push_back({&canvas, canvas.objectId(), nextOrder_});
     return nextOrder_++;
 }
 
 void UiSystem::remove(Canvas& canvas) {
-    std::erase_if(canvases_, [&](const Entry& e) { return e.canvas == &canvas || !Object::alive(e.id); });
+    const int slot = canvas.listSlot_;
+    if (slot < 0 || slot >= static_cast<int>(canvases_.size()) || canvases_[slot].canvas != &canvas) return;
+    canvases_[slot].canvas = nullptr;
+    canvas.listSlot_ = -1;
+    if (++holes_ * 2 <= canvases_.size()) return;
+    std::erase_if(canvases_, [](const Entry& e) { return !e.canvas || !Object::alive(e.id); });
+    for (size_t i = 0; i < canvases_.size(); ++i) canvases_[i].canvas->listSlot_ = static_cast<int>(i);
+    holes_ = 0;
 }
 
 const std::vector<Canvas*>& UiSystem::canvasesInDrawOrder() {
     ordered_.clear();
     for (const Entry& e : canvases_) {
-        if (Object::alive(e.id) && e.canvas->enabledInWorld() && e.canvas->isRoot()) {
+        if (e.canvas && Object::alive(e.id) && e.canvas->enabledInWorld() && e.canvas->isRoot()) {
             ordered_.push_back(e.canvas);
         }
     }
@@ -67,7 +78,7 @@ Button* UiSystem::buttonAt(glm::vec2 screen) {
 
 void UiSystem::input() {
     const InputState& in = World::current().input();
-    if (canvases_.empty() && !pressed_) return;
+    if (canvases_.size() == holes_ && !pressed_) return;
     const glm::vec2 at = in.pointerPosition();
     if (in.pointerDown()) {
         if (Button* old = pressed_.get()) old->setPressedVisual(false);
