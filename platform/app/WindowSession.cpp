@@ -12,6 +12,11 @@
 #include "platform/app/WindowInput.h"
 #ifdef BLADEBLOOM_INSPECTOR
 #include "platform/inspector/Inspector.h"
+#else
+// A build without Dear ImGui has no overlay; the session's pointer to one stays null.
+namespace plat {
+class Inspector {};
+}  // namespace plat
 #endif
 #include "platform/app/WindowSettings.h"
 #include "platform/render/FrameCapture.h"

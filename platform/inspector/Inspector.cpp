@@ -110,15 +110,23 @@ void Inspector::draw(int drawableW, int drawableH) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ImGui::SetNextWindowPos({0, 0}, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize({float(drawableW) * 0.62f, float(drawableH) * 0.85f}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({std::min(440.f, float(drawableW) * 0.62f), float(drawableH) * 0.9f}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.88f);
     if (ImGui::Begin("Inspector (F1)")) {
         if (ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen)) sceneTree();
         if (ImGui::CollapsingHeader("Selected", ImGuiTreeNodeFlags_DefaultOpen)) selection();
-        if (ImGui::CollapsingHeader("Managers and systems")) managers();
+    }
+    ImGui::End();
+    // Time, the frame graph and the switches beside it, top right, over the sky.
+    const float side = side_ = std::min(380.f, float(drawableW) * 0.45f);
+    ImGui::SetNextWindowPos({float(drawableW) - side, 0}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({side, 0}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowBgAlpha(0.88f);
+    if (ImGui::Begin("Frame")) {
         if (ImGui::CollapsingHeader("Time", ImGuiTreeNodeFlags_DefaultOpen)) timePanel();
-        if (ImGui::CollapsingHeader("Frame phases", ImGuiTreeNodeFlags_DefaultOpen)) phasePanel();
+        if (ImGui::CollapsingHeader("Frame phases (last 5 s)", ImGuiTreeNodeFlags_DefaultOpen)) phasePanel();
         if (ImGui::CollapsingHeader("Debug drawing", ImGuiTreeNodeFlags_DefaultOpen)) drawingPanel();
+        if (ImGui::CollapsingHeader("Managers and systems")) managers();
     }
     ImGui::End();
     ImGui::Render();
@@ -188,10 +196,11 @@ void Inspector::managers() {
 
 void Inspector::timePanel() {
     Clock& c = world_.clock();
+    ImGui::SetNextItemWidth(160);
     ImGui::SliderFloat("time scale", &c.timeScale, 0, 2, "%.2f");
     ImGui::SameLine();
     if (ImGui::SmallButton("1")) c.timeScale = 1;
-    ImGui::Text("game time %.2f s   unscaled %.2f s   frame %llu", c.gameSeconds, c.unscaledSeconds,
+    ImGui::Text("game time %.2f s, unscaled %.2f s\nframe %llu", c.gameSeconds, c.unscaledSeconds,
                 static_cast<unsigned long long>(c.frameCount));
 }
 
@@ -199,7 +208,7 @@ void Inspector::phasePanel() {
     for (size_t i = 0; i < kFramePhaseCount; ++i) {
         const auto phase = FramePhase(i);
         char label[96];
-        std::snprintf(label, sizeof label, "%-11s %5.2f ms, most %5.2f", kFramePhaseNames[i], history_.mean(phase),
+        std::snprintf(label, sizeof label, "%-11s %5.2f ms\n%11s %5.2f most", kFramePhaseNames[i], history_.mean(phase), "",
                       history_.largest(phase));
         std::pair<const PhaseHistory*, FramePhase> source{&history_, phase};
         ImGui::PlotLines(
@@ -208,7 +217,7 @@ void Inspector::phasePanel() {
                 auto* from = static_cast<std::pair<const PhaseHistory*, FramePhase>*>(data);
                 return from->first->at(from->second, size_t(idx));
             },
-            &source, int(history_.size()), 0, nullptr, 0.f, std::max(history_.largest(phase), 0.5f), {150, 28});
+            &source, int(history_.size()), 0, nullptr, 0.f, std::max(history_.largest(phase), 0.5f), {side_ * 0.5f, 30});
     }
 }
 

@@ -61,6 +61,7 @@ private:
     FramePhaseTimes times_;
     PhaseHistory history_;
     std::string pickNote_;
+    float side_ = 380;  // width of the frame window, pixels
 };
 
 }  // namespace plat
