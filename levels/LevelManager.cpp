@@ -5,8 +5,10 @@
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
 #include "levels/SaveManager.h"
-#include "platform/core/Api.h"
-#include "platform/core/ObjectPath.h"
+#include "levels/Transpoint.h"
+#include "levels/TranspointOne.h"
+#include "platform/world/Api.h"
+#include "platform/world/ObjectPath.h"
 #include "platform/core/Reflector.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneLoading.h"
@@ -16,6 +18,7 @@
 #include "player/JoyStickDemoCharacterController.h"
 #include "ui/UIManager.h"
 #include "ui/HitFeedback.h"
+#include "ui/RunSummary.h"
 
 void LevelManager::onFrame() {
     plat::SceneObject* enemies = plat::findByName(kEnemyParent);
@@ -26,7 +29,12 @@ void LevelManager::onFrame() {
     }
     const bool wasOpen = open;
     open = enemies->childCount() < 1;
-    if (open && !wasOpen) HitFeedback::ExitOpened();
+    if (open && !wasOpen) {
+        std::vector<const plat::SceneObject*> exits;
+        for (Transpoint* t : plat::findAll<Transpoint>()) exits.push_back(&t->sceneObject());
+        for (TranspointOne* t : plat::findAll<TranspointOne>()) exits.push_back(&t->sceneObject());
+        HitFeedback::ExitOpened(exits);
+    }
     if (plat::Input::keyPressed(plat::Key::L)) {
         if (SaveManager* save = SaveManager::Instance()) save->LoadData();
     }
@@ -37,6 +45,7 @@ void LevelManager::LevelStarted() {
     const auto found = std::find(level.begin(), level.end(), active);
     if (found == level.end()) return;  // a test arena or a scene outside the play order
     if (SaveManager* save = SaveManager::Instance()) save->LevelStarted();
+    RunSummary::LevelStarted();
 }
 
 void LevelManager::FollowScene(const std::string& scene) {

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/services/Haptics.h"
+
 namespace plat {
 namespace {
 
@@ -48,6 +50,9 @@ void WindowInput::releasePointer() {
 void WindowInput::handle(const SDL_Event& e, Actions& a) {
     switch (e.type) {
         case SDL_QUIT: a.quit = true; break;
+        // Controllers plugged in or pulled out while the game runs rumble from then on.
+        case SDL_CONTROLLERDEVICEADDED: Haptics::controllerAdded(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: Haptics::controllerRemoved(e.cdevice.which); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: a.focusLost = true; break;

@@ -25,6 +25,7 @@ class Inspector {};
 #include "platform/replay/ReplayRecorder.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
+#include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
 #include "platform/world/World.h"
 
@@ -65,6 +66,7 @@ std::unique_ptr<WindowSession> WindowSession::open(World& world, const AppOption
     s->renderer_ = std::make_unique<Renderer>();
     s->renderer_->init();
     s->input_ = std::make_unique<WindowInput>(world.input());
+    Haptics::startControllers();
     s->measure();
     FrameCapture::installWriter(&s->sizes_.drawableW, &s->sizes_.drawableH);
     if (!o.screenshotsDir.empty()) {
@@ -91,6 +93,7 @@ std::unique_ptr<WindowSession> WindowSession::open(World& world, const AppOption
 
 WindowSession::~WindowSession() {
     if (!window_) return;
+    Haptics::stopControllers();
     WindowSettings settings = WindowSettings::load();
     if (!window_->fullscreen()) {
         settings.width = sizes_.windowW;
