@@ -2,7 +2,6 @@
 # own files, which is how the tests run them; `bladebloom_page` for the browser, with the
 # assets packed beside it and the preference store on IndexedDB.
 target_link_options(bladebloom PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
-target_link_options(bladebloom_tests PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 
 add_executable(bladebloom_page platform/app/main.cpp)
 target_link_libraries(bladebloom_page PRIVATE ${BLADEBLOOM_LIBS})
