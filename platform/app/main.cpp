@@ -23,6 +23,9 @@
 #include "platform/services/Random.h"
 #include "platform/store/PlatformSettings.h"
 #include "platform/store/Prefs.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserLoop.h"
+#endif
 
 namespace {
 
@@ -91,6 +94,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+#ifdef __EMSCRIPTEN__
+    // The page: from here the browser's animation frames run the game.
+    if (!o.headless) return plat::BrowserLoop::start(o);
+#endif
     int status = 0;
     {
         plat::World world;
