@@ -10,7 +10,6 @@ set_target_properties(bladebloom_page PROPERTIES OUTPUT_NAME bladebloom
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
 target_link_options(bladebloom_page PRIVATE
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=67108864
-  "--js-library=${CMAKE_SOURCE_DIR}/platform/web/page_library.js"
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','addRunDependency','removeRunDependency']"
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
   "--exclude-file=*.md"

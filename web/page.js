@@ -203,6 +203,7 @@ window.bladebloomTest = {
   prefs: () => JSON.parse(Module.ccall("bladebloom_prefs_json", "string", [], [])),
   scene: () => Module.ccall("bladebloom_active_scene", "string", [], []),
   get: (path) => Module.ccall("bladebloom_get", "string", ["string"], [path]),
+  call: (path) => Module.ccall("bladebloom_call", "string", ["string"], [path]),
   pendingWrites: () => store.pending,
   storageFailures: () => store.failures,
   persistent: () => store.persistent,

@@ -1,5 +1,5 @@
 // What the page and its tests read from the running game, by C name (browser build only):
-// the preference store as JSON, the active scene, any value by object path, and the log
+// the preference store as JSON, the active scene, any value by object path, a method called by path, and the log
 // line for a save IndexedDB refused. Each returns text valid until the next call.
 #include <emscripten.h>
 
@@ -46,6 +46,17 @@ EMSCRIPTEN_KEEPALIVE const char* bladebloom_get(const char* path) {
         answer = "error: " + error;
     else
         answer = plat::toText(v);
+    return answer.c_str();
+}
+
+// Calls a method by object path with no arguments (tests: "$ui:UIManager.LevelUp").
+EMSCRIPTEN_KEEPALIVE const char* bladebloom_call(const char* path) {
+    plat::Value result;
+    std::string error;
+    if (!plat::World::exists() || !plat::ObjectPath::call(plat::World::current(), path, {}, result, error))
+        answer = "error: " + error;
+    else
+        answer = plat::toText(result);
     return answer.c_str();
 }
 
