@@ -42,6 +42,8 @@ glm::vec2 WindowInput::fromWindow(float x, float y) const {
 glm::vec2 WindowInput::fromNormalised(float x, float y) const { return {x * drawableW_, (1 - y) * drawableH_}; }
 
 void WindowInput::releasePointer() {
+    if (buttonTouch_) input_.queueButtonTouchUp(buttonLast_);
+    buttonTouch_ = false;
     if (owner_ == Owner::None) return;
     input_.queuePointerUp(last_);
     owner_ = Owner::None;
@@ -87,19 +89,43 @@ void WindowInput::handle(const SDL_Event& e, Actions& a) {
             last_ = fromWindow(float(e.button.x), float(e.button.y));
             input_.queuePointerUp(last_);
             break;
-        case SDL_FINGERDOWN:
+        case SDL_FINGERDOWN: {
+            // A finger already down is not a new touch (browsers may repeat one).
+            if ((owner_ == Owner::Finger && e.tfinger.fingerId == finger_) ||
+                (buttonTouch_ && e.tfinger.fingerId == buttonFinger_))
+                break;
+            const glm::vec2 at = fromNormalised(e.tfinger.x, e.tfinger.y);
+            if (!buttonTouch_ && (owner_ != Owner::None || (onButton_ && onButton_(at)))) {
+                buttonTouch_ = true;
+                buttonFinger_ = e.tfinger.fingerId;
+                buttonLast_ = at;
+                input_.queueButtonTouchDown(at);
+                break;
+            }
             if (owner_ != Owner::None) break;
             owner_ = Owner::Finger;
             finger_ = e.tfinger.fingerId;
-            last_ = fromNormalised(e.tfinger.x, e.tfinger.y);
+            last_ = at;
             input_.queuePointerDown(last_);
             break;
+        }
         case SDL_FINGERMOTION:
+            if (buttonTouch_ && e.tfinger.fingerId == buttonFinger_) {
+                buttonLast_ = fromNormalised(e.tfinger.x, e.tfinger.y);
+                input_.queueButtonTouchMove(buttonLast_);
+                break;
+            }
             if (owner_ != Owner::Finger || e.tfinger.fingerId != finger_) break;
             last_ = fromNormalised(e.tfinger.x, e.tfinger.y);
             input_.queuePointerMove(last_);
             break;
         case SDL_FINGERUP:
+            if (buttonTouch_ && e.tfinger.fingerId == buttonFinger_) {
+                buttonTouch_ = false;
+                buttonLast_ = fromNormalised(e.tfinger.x, e.tfinger.y);
+                input_.queueButtonTouchUp(buttonLast_);
+                break;
+            }
             if (owner_ != Owner::Finger || e.tfinger.fingerId != finger_) break;
             owner_ = Owner::None;
             last_ = fromNormalised(e.tfinger.x, e.tfinger.y);
@@ -111,6 +137,7 @@ void WindowInput::handle(const SDL_Event& e, Actions& a) {
             const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
             if (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && alt)) a.toggleFullscreen = true;
             if (k == SDLK_F2) a.saveReplay = true;
+            if (k == SDLK_F1) a.toggleInspector = true;
             if (const Key key = keyOf(k); key != Key::Count) input_.queueKey(key);
             break;
         }

@@ -28,6 +28,7 @@ Key keyFromName(std::string_view name) {
 
 void InputState::beginFrame() {
     down_ = up_ = false;
+    touchDown_ = touchUp_ = false;
     keys_.reset();
     if (tap_) tap_->beforeFrame(*this, events_);
     for (const InputEvent& e : events_) {
@@ -46,6 +47,18 @@ void InputState::beginFrame() {
                 break;
             case InputEvent::Kind::Key:
                 keys_.set(static_cast<size_t>(e.key));
+                break;
+            case InputEvent::Kind::TouchDown:
+                touchDown_ = touchHeld_ = true;
+                touchPosition_ = e.pos;
+                break;
+            case InputEvent::Kind::TouchMove:
+                touchPosition_ = e.pos;
+                break;
+            case InputEvent::Kind::TouchUp:
+                if (touchHeld_) touchUp_ = true;
+                touchHeld_ = false;
+                touchPosition_ = e.pos;
                 break;
         }
     }

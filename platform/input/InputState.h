@@ -13,7 +13,8 @@ Key keyFromName(std::string_view name);
 
 // One raw event as the window, a script or a tool queued it, before the frame reads it.
 struct InputEvent {
-    enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, Key };
+    // Touch kinds are the button-only touch (see InputState::queueButtonTouchDown).
+    enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, Key, TouchDown, TouchMove, TouchUp };
     Kind kind;
     glm::vec2 pos;  // screen pixels, origin bottom left (pointer kinds)
     Key key;        // Key::Count unless kind is Key
@@ -44,6 +45,11 @@ public:
     void queuePointerUp(glm::vec2 pos) { events_.push_back({InputEvent::Kind::PointerUp, pos, Key::Count}); }
     void queuePointerUp() { events_.push_back({InputEvent::Kind::PointerUp, position_, Key::Count}); }
     void queueKey(Key k) { events_.push_back({InputEvent::Kind::Key, {}, k}); }
+    // A touch that only presses buttons: a second finger while the first holds the joystick,
+    // or a finger that came down on a button. Game code never sees it; the UI does.
+    void queueButtonTouchDown(glm::vec2 pos) { events_.push_back({InputEvent::Kind::TouchDown, pos, Key::Count}); }
+    void queueButtonTouchMove(glm::vec2 pos) { events_.push_back({InputEvent::Kind::TouchMove, pos, Key::Count}); }
+    void queueButtonTouchUp(glm::vec2 pos) { events_.push_back({InputEvent::Kind::TouchUp, pos, Key::Count}); }
     void setScreenSize(int w, int h) { width_ = w; height_ = h; }
 
     // The tap sees each frame's events from the next beginFrame on; null removes it.
@@ -57,6 +63,11 @@ public:
     bool pointerUp() const { return up_; }      // went up this frame
     glm::vec2 pointerPosition() const { return position_; }
     bool keyPressed(Key k) const { return keys_[static_cast<size_t>(k)]; }
+    // The button-only touch, with the same meaning as the pointer's.
+    bool buttonTouchDown() const { return touchDown_; }
+    bool buttonTouchHeld() const { return touchHeld_; }
+    bool buttonTouchUp() const { return touchUp_; }
+    glm::vec2 buttonTouchPosition() const { return touchPosition_; }
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
 
@@ -65,6 +76,8 @@ private:
     InputTap* tap_ = nullptr;
     bool down_ = false, held_ = false, up_ = false;
     glm::vec2 position_{0};
+    bool touchDown_ = false, touchHeld_ = false, touchUp_ = false;
+    glm::vec2 touchPosition_{0};
     std::bitset<static_cast<size_t>(Key::Count)> keys_;
     int width_ = 750, height_ = 1334;
 };

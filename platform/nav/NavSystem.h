@@ -9,6 +9,7 @@ namespace plat {
 
 class NavAgent;
 class NavCrowd;
+class NavDebugView;
 
 // Owns the navigation mesh (baked from every enabled NavSurface and OffMeshLink) and the
 // crowd of NavAgents on it.
@@ -29,6 +30,8 @@ public:
     bool bake();
     bool hasMesh() const;
     int polygonCount() const;
+    // Shows the mesh, its links and the agents' corridors and targets to a drawing tool.
+    void showDebug(NavDebugView& view) const;
     // The mesh point nearest to p within maxDistance horizontally (and the climb height
     // plus maxDistance vertically), for any area.
     bool samplePosition(const glm::vec3& p, glm::vec3& onMesh, float maxDistance = 1.0f);
@@ -43,6 +46,9 @@ public:
     void markDirty() { dirty_ = true; }
     void addAgent(NavAgent& a);
     void removeAgent(NavAgent& a);
+    // Changes whenever an agent joins or leaves, so that bodies can keep their look-up of
+    // the agent that drives them between changes.
+    uint32_t agentListVersion() const { return agentListVersion_; }
     bool requestDestination(NavAgent& a);
     void resetPath(NavAgent& a);
     bool warp(NavAgent& a, const glm::vec3& p);
@@ -54,6 +60,7 @@ public:
     bool hasPath(const NavAgent& a) const;
 
 private:
+    uint32_t agentListVersion_ = 1;
     void ensureBaked();
     std::unique_ptr<NavCrowd> impl_;
     bool dirty_ = false;

@@ -75,6 +75,15 @@ public:
         for (auto& p : pending_) setField(p);
     }
 
+    // One field of a live component, as buildComponent and resolve set it.
+    void setOne(Component& c, const std::string& name, const json& v, const std::string& path) {
+        const TypeInfo* type = c.typeInfo();
+        const FieldInfo* f = type ? type->field(name) : nullptr;
+        if (!f || f->isProperty) fail(path, "\"" + (type ? type->name() : std::string("?")) + "\" has no field \"" + name + "\"");
+        PendingField p{&c, static_cast<Object*>(&c), f, &v, path};
+        setField(p);
+    }
+
     std::vector<SceneObject*> created;  // every root made, for cleanup on failure
 
     Value valueFor(const FieldInfo& f, FieldKind kind, std::type_index refType, const json& v,
@@ -187,7 +196,8 @@ private:
     void setField(PendingField& p) {
         Value v = valueFor(*p.field, p.field->kind, p.field->refType, *p.value, p.path);
         if (!p.field->set(p.self, v)) {
-            fail(p.path, "value does not fit field \"" + p.field->name + "\" (wrong kind of object or value)");
+            fail(p.path, "value does not fit field \"" + p.field->name + "\" (" +
+                             (p.field->limit.empty() ? "wrong kind of object or value" : "it takes " + p.field->limit) + ")");
         }
     }
 
@@ -346,13 +356,33 @@ std::shared_ptr<void> SceneFile::loadRecord(SceneLoading& cache, const std::stri
             const FieldInfo* f = type.field(k);
             if (!f || f->isProperty) b.fail("/" + k, "\"" + type.name() + "\" has no field \"" + k + "\"");
             Value val = b.valueFor(*f, f->kind, f->refType, v, "/" + k);
-            if (!f->set(rec.get(), val)) b.fail("/" + k, "value does not fit the field");
+            if (!f->set(rec.get(), val))
+                b.fail("/" + k, "value does not fit the field" + (f->limit.empty() ? "" : " (it takes " + f->limit + ")"));
         }
     } catch (const LoadError& e) {
         error = e.text;
         return nullptr;
     }
     return rec;
+}
+
+bool SceneFile::setField(SceneHost& world, SceneLoading& cache, Component& component, const std::string& fieldName,
+                         const std::string& jsonText, const std::string& source, std::string& error) {
+    const std::string path = "/components/" + (component.typeInfo() ? component.typeInfo()->name() : "?") + "/" + fieldName;
+    json v;
+    std::string why;
+    if (!DataJson::parse(jsonText, v, why)) {
+        error = source + ": " + path + ": " + why;
+        return false;
+    }
+    Builder b(world, cache, source);
+    try {
+        b.setOne(component, fieldName, v, path);
+    } catch (const LoadError& e) {
+        error = e.text;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace plat

@@ -73,6 +73,7 @@ bool SceneLoading::replaceScene(const std::string& name, std::string* error) {
         if (Object::alive(r->objectId()) && !host_.survivesLoads(*r)) host_.destroyImmediate(r);
     }
     active_ = name;
+    ++loads_;
     host_.activateCopies(staged);
     return true;
 }

@@ -6,22 +6,33 @@
 
 namespace plat {
 
+// Each canvas knows its index, so neither joining nor leaving searches the list: loading
+// and unloading stay linear in the canvases (every enemy carries one for its health bar).
 uint64_t UiSystem::add(Canvas& canvas) {
-    for (const Entry& e : canvases_) {
-        if (e.canvas == &canvas && Object::alive(e.id)) return e.order;
-    }
+    const int slot = canvas.listSlot_;
+    if (slot >= 0 && slot < static_cast<int>(canvases_.size()) && canvases_[slot].canvas == &canvas &&
+        Object::alive(canvases_[slot].id))
+        return canvases_[slot].order;
+    canvas.listSlot_ = static_cast<int>(canvases_.size());
     canvases_.push_back({&canvas, canvas.objectId(), nextOrder_});
     return nextOrder_++;
 }
 
 void UiSystem::remove(Canvas& canvas) {
-    std::erase_if(canvases_, [&](const Entry& e) { return e.canvas == &canvas || !Object::alive(e.id); });
+    const int slot = canvas.listSlot_;
+    if (slot < 0 || slot >= static_cast<int>(canvases_.size()) || canvases_[slot].canvas != &canvas) return;
+    canvases_[slot].canvas = nullptr;
+    canvas.listSlot_ = -1;
+    if (++holes_ * 2 <= canvases_.size()) return;
+    std::erase_if(canvases_, [](const Entry& e) { return !e.canvas || !Object::alive(e.id); });
+    for (size_t i = 0; i < canvases_.size(); ++i) canvases_[i].canvas->listSlot_ = static_cast<int>(i);
+    holes_ = 0;
 }
 
 const std::vector<Canvas*>& UiSystem::canvasesInDrawOrder() {
     ordered_.clear();
     for (const Entry& e : canvases_) {
-        if (Object::alive(e.id) && e.canvas->enabledInWorld() && e.canvas->isRoot()) {
+        if (e.canvas && Object::alive(e.id) && e.canvas->enabledInWorld() && e.canvas->isRoot()) {
             ordered_.push_back(e.canvas);
         }
     }
@@ -67,21 +78,25 @@ Button* UiSystem::buttonAt(glm::vec2 screen) {
 
 void UiSystem::input() {
     const InputState& in = World::current().input();
-    if (canvases_.empty() && !pressed_) return;
-    const glm::vec2 at = in.pointerPosition();
-    if (in.pointerDown()) {
-        if (Button* old = pressed_.get()) old->setPressedVisual(false);
+    track(in.pointerDown(), in.pointerHeld(), in.pointerUp(), in.pointerPosition(), pressed_);
+    track(in.buttonTouchDown(), in.buttonTouchHeld(), in.buttonTouchUp(), in.buttonTouchPosition(), touchPressed_);
+}
+
+void UiSystem::track(bool down, bool held, bool up, glm::vec2 at, Ref<Button>& pressedRef) {
+    if (canvases_.size() == holes_ && !pressedRef) return;
+    if (down) {
+        if (Button* old = pressedRef.get()) old->setPressedVisual(false);
         Button* b = buttonAt(at);
-        pressed_ = b && b->isInteractable() ? b : nullptr;
+        pressedRef = b && b->isInteractable() ? b : nullptr;
     }
-    Button* pressed = pressed_.get();
+    Button* pressed = pressedRef.get();
     if (!pressed) return;
     const bool over = buttonAt(at) == pressed;
-    pressed->setPressedVisual(in.pointerHeld() && over);
-    if (!in.pointerHeld()) {
-        pressed_ = nullptr;
+    pressed->setPressedVisual(held && over);
+    if (!held) {
+        pressedRef = nullptr;
         pressed->setPressedVisual(false);
-        if (in.pointerUp() && over) pressed->press();
+        if (up && over) pressed->press();
     }
 }
 

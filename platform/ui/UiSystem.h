@@ -81,10 +81,15 @@ private:
         ObjectId id;
         uint64_t order;
     };
-    std::vector<Entry> canvases_;
+    std::vector<Entry> canvases_;  // blanked (null canvas) on removal, closed up at half
+    size_t holes_ = 0;
     std::vector<Canvas*> ordered_;
     uint64_t nextOrder_ = 1;
-    Ref<Button> pressed_;  // the button the held press began on
+    // One pointer's press: down on a button, held, released over it.
+    void track(bool down, bool held, bool up, glm::vec2 at, Ref<Button>& pressed);
+
+    Ref<Button> pressed_;       // the button the held press began on
+    Ref<Button> touchPressed_;  // the same for the button-only touch
 };
 
 }  // namespace plat
