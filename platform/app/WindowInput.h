@@ -1,17 +1,22 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <glm/vec2.hpp>
 
 #include "platform/input/InputState.h"
 
 union SDL_Event;
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
 
 namespace plat {
 
 // Turns SDL events into the game's input: the left mouse button and the first finger both
 // drive the one primary pointer (whichever went down first owns it until it lifts; other
-// fingers are ignored), keys the game knows are queued, and window events come back as
-// actions for the loop. Positions become screen pixels of the drawable, origin bottom left.
+// fingers are ignored), keys the game knows are queued as held from down to up, game
+// controllers (opened as they are plugged in, closed as they go) give their buttons as keys
+// and their left stick through the dead zone, and window events come back as actions for
+// the loop. Positions become screen pixels of the drawable, origin bottom left.
 class WindowInput {
 public:
     struct Actions {
@@ -24,16 +29,30 @@ public:
     };
 
     explicit WindowInput(InputState& input) : input_(input) {}
+    ~WindowInput();
+    WindowInput(const WindowInput&) = delete;
+    WindowInput& operator=(const WindowInput&) = delete;
 
     // Window size in points and drawable size in pixels (they differ on high-DPI screens).
     void setSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
     void handle(const SDL_Event& event, Actions& actions);
-    // Lifts a held pointer (focus lost mid-drag: the joystick must not stay held).
+    // Lifts a held pointer and lets go of every held key and button (focus lost mid-drag:
+    // the joystick and the hero must not stay held).
     void releasePointer();
+    size_t controllerCount() const { return pads_.size(); }
     bool pointerHeld() const { return owner_ != Owner::None; }
 
 private:
     enum class Owner { None, Mouse, Finger };
+    struct Pad {
+        SDL_GameController* handle = nullptr;  // null for a pad this object did not open
+        glm::vec2 stick{0};                    // raw left stick, y up, before the dead zone
+        bool trigger = false;                  // right trigger counted as held
+    };
+    void openController(int deviceIndex);
+    void closeController(int32_t instanceId);
+    void padAxis(int32_t instanceId, uint8_t axis, int16_t value);
+
     glm::vec2 fromWindow(float x, float y) const;
     glm::vec2 fromNormalised(float x, float y) const;
 
@@ -42,6 +61,7 @@ private:
     int64_t finger_ = 0;
     glm::vec2 last_{0};
     int windowW_ = 1, windowH_ = 1, drawableW_ = 1, drawableH_ = 1;
+    std::map<int32_t, Pad> pads_;  // by SDL joystick instance id
 };
 
 }  // namespace plat

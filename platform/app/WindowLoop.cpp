@@ -103,6 +103,15 @@ int runWindow(World& world, const AppOptions& o, const std::function<bool(World&
     Renderer renderer;
     renderer.init();
 
+    // Controllers are optional: without the subsystem the game plays by touch, mouse and keys.
+    // Declared before the input, so the controllers it opened are closed first.
+    struct ControllerSubsystem {
+        bool on = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        ~ControllerSubsystem() {
+            if (on) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        }
+    } controllers;
+    if (!controllers.on) Log::warn(std::string("app: game controllers are not available (") + SDL_GetError() + ")");
     WindowInput input(world.input());
     Sizes sizes = measure(*window);
     applySizes(world, input, sizes);
@@ -131,6 +140,9 @@ int runWindow(World& world, const AppOptions& o, const std::function<bool(World&
             sizes = measure(*window);
             applySizes(world, input, sizes);
         }
+        // Focus lost: the loop stands still until it returns; the game hears of it in the
+        // first frame after (the focus-lost input event waits in the queue), so play comes
+        // back paused rather than running.
         if (a.focusLost) {
             paused = true;
             input.releasePointer();
