@@ -74,7 +74,7 @@ struct Fight {
         // The exit would end the scene when a ninja is pushed into it.
         if (plat::SceneObject* exit = world.findByName("Transpoint")) exit->setActive(false);
         world.system<plat::NavSystem>().bake();
-        JoyStickDemoCharacterController* hero = GameManager::Instance()->Player.get();
+        JoyStickDemoCharacterController* hero = JoyStickDemoCharacterController::Registered();
         hero->state->setInvincibility(true);
 
         const plat::SceneObject* ninja = world.scenes().loadTemplate("templates/Ninja.json", &error);

@@ -47,8 +47,8 @@ struct SaveWorld {
     }
     // False when the save manager cannot reach the hero's record (it would save nothing).
     bool ready() const {
-        GameManager* game = GameManager::Instance();
-        return game && game->Player && game->Player->state.get() == stats && stats->characterStateSo;
+        JoyStickDemoCharacterController* player = JoyStickDemoCharacterController::Registered();
+        return player && player->state.get() == stats && stats->characterStateSo;
     }
     ~SaveWorld() {
         plat::Prefs::close();

@@ -8,7 +8,7 @@ void CameraController::onFirstFrame() { transform().setLocalEulerAngles(rotate);
 
 void CameraController::onFrame() {
     // Until the scene's player registers (or after it is gone) the camera stays where it is.
-    JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer();
+    JoyStickDemoCharacterController* player = JoyStickDemoCharacterController::Registered();
     if (!player) return;
     transform().setPosition(player->transform().position() + dis);
 }

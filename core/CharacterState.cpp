@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameManager.h"
+#include "platform/audio/Sound.h"
 #include "platform/core/Reflector.h"
-#include "platform/world/World.h"
 #include "platform/services/Log.h"
 #include "platform/time/Time.h"
-#include "player/JoyStickDemoCharacterController.h"
-#include "ui/UIManager.h"
+#include "ui/HitFeedback.h"
 
 namespace {
 
@@ -44,7 +42,9 @@ void CharacterState::RestStatus() { MakeWorkingRecord(); }
 void CharacterState::DoDamage(float damage) {
     const float amount = std::clamp(damage - Def(), 0.f, kMaxHitDamage);
     if (!characterStateSo || characterStateSo->invincibility) return;
+    const float before = characterStateSo->hp;
     characterStateSo->hp = Hp() - amount;
+    if (amount > 0) HitFeedback::Damaged(*this, amount, before);
 }
 
 void CharacterState::setExp(float v) {
@@ -59,20 +59,31 @@ void CharacterState::setExp(float v) {
     }
 }
 
+plat::Signal& CharacterState::LevelledUp() {
+    static plat::Signal signal;
+    return signal;
+}
+
+plat::Signal& CharacterState::SkillChoiceDue() {
+    static plat::Signal signal;
+    return signal;
+}
+
 void CharacterState::LevelUp() {
+    plat::Sound::play("level_up");
     callLater("LVUP", kLvupDelaySeconds);
-    if (JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer()) player->LevelUp();
+    LevelledUp().invoke();
     if (characterStateSo) characterStateSo->level += 1;
 }
 
 void CharacterState::LVUP() {
     if (!characterStateSo || characterStateSo->hp <= 0) return;
-    if (UIManager* ui = UIManager::Instance()) {
-        ui->LevelUp();
-    } else {
+    if (SkillChoiceDue().listenerCount() == 0) {
         plat::Log::warn("CharacterState on \"" + sceneObject().name +
-                        "\": no UIManager in this run to open the skill choice; the scene needs the HUD");
+                        "\": nothing in this run opens the skill choice; the scene needs the HUD");
+        return;
     }
+    SkillChoiceDue().invoke();
 }
 
 void CharacterState::onFrame() {

@@ -3,6 +3,7 @@
 
 #include "core/CharacterState_SO.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Signal.h"
 
 // The stats of one fighting character, the player or an enemy. On its first frame it makes
 // its own working copy of the shared template record; every property reads and writes that
@@ -80,10 +81,17 @@ public:
     void DoDamage(float damage);
     // A fresh working record from the template, as on the first frame (hp = maxHp).
     void RestStatus();
-    // One level: "LVUP" 1 s of game time later, the player's level-up visual, level + 1.
+    // One level: "LVUP" 1 s of game time later, LevelledUp raised (the player shows its
+    // level-up visual), level + 1.
     void LevelUp();
-    // The skill choice, if this character is still alive (called by name after LevelUp).
+    // SkillChoiceDue raised (the HUD opens the skill choice), if this character is still
+    // alive (called by name after LevelUp).
     void LVUP();
+
+    // Raised by any character's LevelUp and LVUP; the folders above subscribe (the hero and
+    // the HUD, at start-up), so the stats never call up into them.
+    static plat::Signal& LevelledUp();
+    static plat::Signal& SkillChoiceDue();
 
     void onFirstFrame() override;
     void onFrame() override;

@@ -12,11 +12,10 @@
 #include "platform/services/ScreenCapture.h"
 #include "platform/store/Prefs.h"
 #include "platform/time/Time.h"
-#include "player/JoyStickDemoCharacterController.h"
 
-void GameManager::RisPlayer(JoyStickDemoCharacterController* go) { Player = go; }
+void GameManager::RisPlayer(plat::Behaviour* go) { Player = go; }
 
-JoyStickDemoCharacterController* GameManager::RegisteredPlayer() {
+plat::Behaviour* GameManager::RegisteredPlayer() {
     const GameManager* game = Instance();
     return game ? game->Player.get() : nullptr;
 }
@@ -35,11 +34,11 @@ void GameManager::JumpTimer() {
     JumpTime += plat::Time::frameTime();
     if (JumpTime >= kJumpSeconds) {
         // Off and on again drops the path the jump was following towards the far pad.
-        JoyStickDemoCharacterController* player = Player.get();
-        if (player && player->nav) player->nav->setEnabled(false);
+        plat::NavAgent* nav = Player ? Player->component<plat::NavAgent>() : nullptr;
+        if (nav) nav->setEnabled(false);
         JumpTime = 0;
         JumpBool = true;
-        if (player && player->nav) player->nav->setEnabled(true);
+        if (nav) nav->setEnabled(true);
     }
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 #include "core/Singleton.h"
 
-class JoyStickDemoCharacterController;
-
 // Where the player is found, the stage counter in the preference store, the end of a
 // jump-pad jump, and the developer screenshot keys (P stops time and captures, K resumes).
 class GameManager : public Singleton<GameManager> {
@@ -10,16 +8,18 @@ public:
     static constexpr const char* kStageKey = "STAGE_LEVEL_a";
     static constexpr float kJumpSeconds = 0.5f;
 
-    // The current scene's player; the previous scene's (destroyed, so empty) until the new
-    // one registers on its first frame.
-    plat::Ref<JoyStickDemoCharacterController> Player;
+    // The current scene's player controller; the previous scene's (destroyed, so empty)
+    // until the new one registers on its first frame. Held as a behaviour: the game's
+    // lowest folder knows there is a player, not what one is (the player's folder gives
+    // the typed look-up, JoyStickDemoCharacterController::Registered()).
+    plat::Ref<plat::Behaviour> Player;
     float JumpTime = 0;    // seconds of game time since the current jump began
     bool JumpBool = true;  // no jump-pad jump in progress
 
-    void RisPlayer(JoyStickDemoCharacterController* go);
+    void RisPlayer(plat::Behaviour* go);
     // The registered player of the manager's instance, or null (no manager, no player yet,
-    // or the player gone): for code that may run in a scene without them.
-    static JoyStickDemoCharacterController* RegisteredPlayer();
+    // or the player gone).
+    static plat::Behaviour* RegisteredPlayer();
     static int GetCurStageLevel();
     static void UpStageLevel();
 

@@ -5,6 +5,7 @@
 #include "enemies/EnemyCommon.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
+#include "platform/audio/Sound.h"
 #include "platform/physics/Collider.h"
 #include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"
@@ -44,6 +45,7 @@ void Archer::onFrame() {
 void Archer::ThunderAttack() {
     anim->setTrigger("attack");
     plat::SceneObject* shot = instantiate(*arrow);
+    plat::Sound::playAt("arrow_loose", arrowTransform->position(), 0.8f);
     arrowTran->sceneObject().setActive(false);
     plat::Transform& t = shot->transform();
     t.lookAt(t.position() + arrowTransform->forward());

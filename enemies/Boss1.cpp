@@ -5,6 +5,7 @@
 #include "enemies/EnemyCommon.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
+#include "ui/HitFeedback.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/Random.h"
 #include "player/JoyStickDemoCharacterController.h"
@@ -28,6 +29,7 @@ void Boss1::onFrame() {
     MeleeChase::Step(*this, kTuning, player, [this] {
         isRoll = false;
         anim->setTrigger(rangeAttack >= 6 ? "attack" : "jumpAttack");
+        if (rangeAttack < 6) HitFeedback::BossSkill(transform(), "boss1_skill");
     });
     if (dis > kResetDistance) {
         anim->resetTrigger("attack");

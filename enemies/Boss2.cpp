@@ -5,6 +5,7 @@
 #include "enemies/EnemyCommon.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
+#include "ui/HitFeedback.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -108,6 +109,7 @@ void Boss2::AttackEnter() { weaponCc->setEnabled(true); }
 void Boss2::AttackExit() { weaponCc->setEnabled(false); }
 
 void Boss2::Skill() {
+    HitFeedback::BossSkill(transform(), "boss2_skill");
     for (int i = 0; i < kStrikes; ++i) {
         plat::SceneObject* strike = instantiate(*thunder);
         strike->transform().setPosition(trans[i]->position());

@@ -5,6 +5,7 @@
 #include "enemies/EnemyCommon.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
+#include "ui/HitFeedback.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -48,6 +49,7 @@ void Boss3::Attack() {
         else if (rangNum <= 10) StormAttack();
         else if (rangNum <= 15) ThunderAttack();
         else iceAttack();
+        HitFeedback::BossSkill(transform(), "boss3_skill");
         attackTime = 0;
     }
     if (attackTime < waitAttackTime && !anim->currentState().isTag("Attack")) {

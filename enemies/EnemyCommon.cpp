@@ -18,12 +18,12 @@
 #include "ui/UIManager.h"
 
 JoyStickDemoCharacterController& EnemyCommon::Player() {
-    JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer();
+    JoyStickDemoCharacterController* player = JoyStickDemoCharacterController::Registered();
     assert(player && "callers check HasPlayer() first");
     return *player;
 }
 
-bool EnemyCommon::HasPlayer() { return GameManager::RegisteredPlayer() != nullptr; }
+bool EnemyCommon::HasPlayer() { return JoyStickDemoCharacterController::Registered() != nullptr; }
 
 void EnemyCommon::Pulse() {
     // Vibration is on from the HUD's first frame until its toggle turns it off.

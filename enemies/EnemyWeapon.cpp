@@ -14,7 +14,7 @@ void EnemyWeapon::onContactBegin(plat::Collider& other) {
 
 void EnemyWeapon::Touch(plat::SceneObject& other, const glm::vec3& otherPosition) {
     if (!EnemyCommon::HasPlayer()) return;
-    Player = GameManager::RegisteredPlayer();
+    Player = JoyStickDemoCharacterController::Registered();
     if (other.layer != plat::Layers::fromName("Player")) return;
     if (Player->isDie) return;
     Player->state->DoDamage(cs->Attack());

@@ -49,7 +49,7 @@ JoyStickPanel* JoyStickPanel::GetJoyStickPanel(bool isVisible, plat::Transform* 
 }
 
 JoyStickPanel* JoyStickPanel::OnJoyStickInput(InputAction action) {
-    _onJoyStickInput.push_back(std::move(action));
+    _onJoyStickInput.addListener(std::move(action));
     return this;
 }
 
@@ -114,7 +114,7 @@ void JoyStickPanel::onFrame() {
     }
     if (keysSteer) {
         if (_down) HideJoyStickRender();
-        for (const InputAction& listener : _onJoyStickInput) listener(keys * Radius);
+        _onJoyStickInput.invoke(keys * Radius);
         return;
     }
     if (_down && _joyStickBackRect && _stickRect && _stickRectClone) {
@@ -127,9 +127,9 @@ void JoyStickPanel::onFrame() {
             const float t = std::min(1.f, plat::Time::frameTime() * FollowSpeed);
             _downPos = glm::mix(_downPos, pointer, t);
         }
-        for (const InputAction& listener : _onJoyStickInput) listener(offset);
+        _onJoyStickInput.invoke(offset);
     } else {
-        for (const InputAction& listener : _onJoyStickInput) listener(glm::vec2(0));
+        _onJoyStickInput.invoke(glm::vec2(0));
     }
 }
 
@@ -145,7 +145,7 @@ void JoyStickPanel::reflect(plat::Reflector<JoyStickPanel>& r) {
         .property("Radius", [](JoyStickPanel&) { return Radius; })
         .property("FollowSpeed", [](JoyStickPanel&) { return FollowSpeed; })
         .property("CanvasSize", [](JoyStickPanel& p) { return p.CanvasSize(); })
-        .property("listenerCount", [](JoyStickPanel& p) { return static_cast<int>(p._onJoyStickInput.size()); })
+        .property("listenerCount", [](JoyStickPanel& p) { return static_cast<int>(p._onJoyStickInput.listenerCount()); })
         .method("SetJoystickInvisible", &JoyStickPanel::SetJoystickInvisible)
         .method("ShowJoyStickRender", &JoyStickPanel::ShowJoyStickRender)
         .method("HideJoyStickRender", &JoyStickPanel::HideJoyStickRender);

@@ -7,6 +7,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/UiRect.h"
 
@@ -31,6 +32,12 @@ public:
     static JoyStickPanel* GetJoyStickPanel(bool isVisible, plat::Transform* root);
     // Appends a listener; returns this panel so registrations chain.
     JoyStickPanel* OnJoyStickInput(InputAction action);
+    // Appends `owner.*method(offset)`, dropped once the owner is destroyed.
+    template <class T>
+    JoyStickPanel* OnJoyStickInput(T& owner, void (T::*method)(glm::vec2)) {
+        _onJoyStickInput.addListener(owner, method);
+        return this;
+    }
     // Base and knob drawn fully transparent; showing, hiding and reporting go on.
     void SetJoystickInvisible();
     void ShowJoyStickRender();
@@ -52,5 +59,5 @@ private:
     glm::vec3 _downPos{0};                      // screen pixels: the base centre
     bool _down = false;                         // a press is in progress
     bool _steeredByKeys = false;                // keys or a stick steered since the last touch
-    std::vector<InputAction> _onJoyStickInput;  // not copied with the panel
+    plat::SignalOf<glm::vec2> _onJoyStickInput;  // not copied with the panel
 };

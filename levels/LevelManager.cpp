@@ -15,6 +15,7 @@
 #include "platform/tween/Tween.h"
 #include "player/JoyStickDemoCharacterController.h"
 #include "ui/UIManager.h"
+#include "ui/HitFeedback.h"
 
 void LevelManager::onFrame() {
     plat::SceneObject* enemies = plat::findByName(kEnemyParent);
@@ -23,7 +24,9 @@ void LevelManager::onFrame() {
         _startedEnemyParent = enemies;
         LevelStarted();
     }
+    const bool wasOpen = open;
     open = enemies->childCount() < 1;
+    if (open && !wasOpen) HitFeedback::ExitOpened();
     if (plat::Input::keyPressed(plat::Key::L)) {
         if (SaveManager* save = SaveManager::Instance()) save->LoadData();
     }
@@ -42,7 +45,7 @@ void LevelManager::FollowScene(const std::string& scene) {
 }
 
 void LevelManager::RestProperty() {
-    JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer();
+    JoyStickDemoCharacterController* player = JoyStickDemoCharacterController::Registered();
     if (player && player->state) player->state->RestStatus();
     if (SaveManager* save = SaveManager::Instance()) save->SaveData();
 }
@@ -96,18 +99,14 @@ plat::Routine LevelManager::ReplayFrom(bool firstLevel) {
     co_await plat::WaitSeconds{kReplayStepSeconds};
     if (SaveManager* save = SaveManager::Instance()) save->LoadData();
     co_await plat::WaitSeconds{kReplayStepSeconds};
-    UIManager* ui = UIManager::Instance();
-    if (ui && ui->Lose) ui->Lose->setActive(false);
+    if (UIManager* ui = UIManager::Instance()) ui->HideLose();
 }
 
 plat::Routine LevelManager::ReStart() {
     i = 0;
     co_await plat::WaitSeconds{kNextWaitSeconds};
     LoadLevel(i);  // the restart leaves tweens running
-    if (UIManager* ui = UIManager::Instance()) {
-        ui->startBool = false;
-        if (ui->start) ui->start->sceneObject().setActive(true);
-    }
+    if (UIManager* ui = UIManager::Instance()) ui->ShowStart();
 }
 
 void LevelManager::reflect(plat::Reflector<LevelManager>& r) {
@@ -131,6 +130,25 @@ void LevelManager::reflect(plat::Reflector<LevelManager>& r) {
 
 static const bool registered = [] {
     plat::registerComponent<LevelManager>("LevelManager");
+    // The lose panel's button replays the level.
+    UIManager::ReplayAsked().addListener([] {
+        LevelManager* level = LevelManager::Instance();
+        if (!level) {
+            plat::Log::warn("UIManager.LoseButton: no LevelManager in this run to replay the level; "
+                            "add its object to the scene");
+            return;
+        }
+        level->rePlay();
+    });
+    // The player's delayed Save step: the saved record over the stats' working record, then
+    // the full health a replay after a defeat asked for.
+    JoyStickDemoCharacterController::RecordReady().addListener([](JoyStickDemoCharacterController& player) {
+        if (SaveManager* save = SaveManager::Instance()) save->LoadData();
+        LevelManager* level = LevelManager::Instance();
+        if (!level) return;
+        if (level->hpMax && player.state) player.state->setHp(player.state->MaxHp());
+        level->hpMax = false;
+    });
     plat::ObjectPath::addRoot("$level", [] {
         LevelManager* l = LevelManager::Instance();
         return l ? &l->sceneObject() : nullptr;

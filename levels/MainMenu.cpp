@@ -21,12 +21,7 @@ void MainMenu::onFirstFrame() {
     for (size_t k = 0; k < kButtonCount && k < buttons.size(); ++k) {
         plat::Button* button = buttons[k].get();
         if (!button) continue;
-        // The menu is destroyed with its scene, before the buttons' listeners could run again.
-        plat::Ref<MainMenu> self = this;
-        auto action = actions[k];
-        button->addListener([self, action] {
-            if (MainMenu* menu = self.get()) (menu->*action)();
-        });
+        button->onPress.addListener(*this, actions[k]);
     }
 }
 

@@ -35,7 +35,7 @@ void SaveManager::Load(CharacterState_SO& data, const std::string& key) {
 }
 
 CharacterState_SO* SaveManager::PlayerRecord() {
-    JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer();
+    JoyStickDemoCharacterController* player = JoyStickDemoCharacterController::Registered();
     CharacterState* state = player ? player->state.get() : nullptr;
     return state ? state->characterStateSo.get() : nullptr;
 }

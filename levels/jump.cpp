@@ -56,7 +56,7 @@ void jump::onContactStay(plat::Collider& other) {
     GameManager* game = GameManager::Instance();
     if (other.sceneObject().layer != plat::Layers::fromName("Player") || !game || !game->JumpBool) return;
     plat::Log::debug("--->" + other.sceneObject().name);
-    JoyStickDemoCharacterController* player = game->Player.get();
+    JoyStickDemoCharacterController* player = JoyStickDemoCharacterController::Registered();
     if (!player || !player->IsDrag() || !target) return;
     glm::vec3 toTarget = target->position() - transform().position();
     toTarget.y = 0;

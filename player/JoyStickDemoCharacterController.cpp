@@ -8,8 +8,7 @@
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
 #include "input/JoyStickPanel.h"
-#include "levels/LevelManager.h"
-#include "levels/SaveManager.h"
+#include "platform/audio/Sound.h"
 #include "platform/core/Reflector.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/input/Input.h"
@@ -49,12 +48,9 @@ void JoyStickDemoCharacterController::onCreate() {
     // Hooks of a new copy run parent first, before its children count as active, so the
     // look-ups include inactive children.
     _animator = componentInChildren<plat::Animator>(true);
-    // Every player makes its own canvas and joystick; the callback holds no raw pointer.
+    // Every player makes its own canvas and joystick.
     if (JoyStickPanel* panel = JoyStickPanel::GetJoyStickPanel(true, nullptr)) {
-        plat::Ref<JoyStickDemoCharacterController> self = this;
-        panel->OnJoyStickInput([self](glm::vec2 dir) {
-            if (self) self->OnJoyStickInput(dir);
-        });
+        panel->OnJoyStickInput(*this, &JoyStickDemoCharacterController::OnJoyStickInput);
     }
     _animSpeedHash = plat::Animator::paramId("speed");
     state = componentInChildren<CharacterState>(true);
@@ -71,14 +67,16 @@ void JoyStickDemoCharacterController::onFirstFrame() {
     if (fireBall) myRotation = fireBall->transform().rotation();
 }
 
-void JoyStickDemoCharacterController::Save() {
-    // After every first frame, so the stats' working record exists and may be replaced.
-    if (SaveManager* save = SaveManager::Instance()) save->LoadData();
-    LevelManager* level = LevelManager::Instance();
-    if (!level) return;
-    if (level->hpMax && state) state->setHp(state->MaxHp());  // a replay after a defeat
-    level->hpMax = false;
+JoyStickDemoCharacterController* JoyStickDemoCharacterController::Registered() {
+    return dynamic_cast<JoyStickDemoCharacterController*>(GameManager::RegisteredPlayer());
 }
+
+plat::SignalOf<JoyStickDemoCharacterController&>& JoyStickDemoCharacterController::RecordReady() {
+    static plat::SignalOf<JoyStickDemoCharacterController&> signal;
+    return signal;
+}
+
+void JoyStickDemoCharacterController::Save() { RecordReady().invoke(*this); }
 
 // --- movement ---------------------------------------------------------------------------
 
@@ -173,6 +171,10 @@ void JoyStickDemoCharacterController::TapAttack() {
     if (pressUp && !isDie) {
         show(c120, false);
         down = false;
+        // A fuller charge swings a heavier blade: the whoosh plays slower, longer and lower.
+        const float reach = kMaxWeaponScale - tempWeaponScale.x;
+        const float charge = reach > 0 ? std::clamp((scaleSize - tempWeaponScale.x) / reach, 0.f, 1.f) : 0.f;
+        plat::Sound::playAt("swing", transform().position(), 0.8f + 0.2f * charge, 1.15f - 0.45f * charge);
         if (_animator) _animator->crossFade(state && state->Attack1() ? "PlayerAttack1" : "PlayerAttack", 0.1f);
     }
     if (plat::Input::keyPressed(plat::Key::R) && state) {
@@ -436,5 +438,13 @@ void JoyStickDemoCharacterController::reflect(plat::Reflector<JoyStickDemoCharac
         .method("skillTigger", &C::skillTigger);
 }
 
-static const bool registered =
+static const bool registered = [] {
     plat::registerComponent<JoyStickDemoCharacterController>("JoyStickDemoCharacterController");
+    // Any character's level-up shows the registered player's level-up visual.
+    CharacterState::LevelledUp().addListener([] {
+        if (JoyStickDemoCharacterController* player = JoyStickDemoCharacterController::Registered()) {
+            player->LevelUp();
+        }
+    });
+    return true;
+}();

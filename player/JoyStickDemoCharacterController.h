@@ -5,6 +5,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Signal.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/ui/Image.h"
 
@@ -73,6 +74,13 @@ public:
     static constexpr float kFireTick = 1.5f;       // damage per burn tick
     static constexpr float kHZOpenSeconds = 3, kHZCycleSeconds = 5;
     static constexpr float kBodySteps = 10, kBodyStepSeconds = 0.1f, kBodyScale = 1.5f;
+
+    // The player the GameManager holds, or null (no manager, no player yet, or it is gone).
+    static JoyStickDemoCharacterController* Registered();
+    // Raised by the delayed Save step, once every first frame has run and the stats' working
+    // record exists: the level flow loads the saved record then (it subscribes at start-up,
+    // so the player never calls up into it).
+    static plat::SignalOf<JoyStickDemoCharacterController&>& RecordReady();
 
     bool IsAttacking() const { return _isAttacking1 || _isAttacking2; }
     bool IsDrag() const;

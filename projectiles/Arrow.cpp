@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
+#include "platform/audio/Sound.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
@@ -22,7 +23,7 @@ glm::vec3 Arrow::GetParabolaNextPosition(const glm::vec3& position, const glm::v
 }
 
 void Arrow::onFirstFrame() {
-    Player = GameManager::RegisteredPlayer();
+    Player = JoyStickDemoCharacterController::Registered();
     if (!Player) {  // nothing to fly at: a scene without a hero
         destroy(&sceneObject());
         return;
@@ -49,7 +50,7 @@ void Arrow::onFrame() {
 void Arrow::Bom() { destroy(&sceneObject()); }
 
 void Arrow::onContactBegin(plat::Collider& other) {
-    Player = GameManager::RegisteredPlayer();
+    Player = JoyStickDemoCharacterController::Registered();
     if (!Player) return;
     if (!attack) return;
     if (other.sceneObject().layer != plat::Layers::fromName("Player")) return;
@@ -59,6 +60,7 @@ void Arrow::onContactBegin(plat::Collider& other) {
     if (!hit) return;
     CharacterState& stats = *Player->state;
     stats.DoDamage(kDamage);
+    plat::Sound::playAt("arrow_hit", hit->point, 0.8f);
     if (stats.Hp() > 0 && !Player->IsAttacking()) Player->_animator->setTrigger("hit");
     Player->PlayHitEffect(hit->point, hit->normal);
     AddToTargetBody(Player->hitBodyTran.get());

@@ -4,11 +4,15 @@
 #include "core/GameManager.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
+#include "platform/audio/Sound.h"
 #include "platform/physics/Collider.h"
 #include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"
 
-void FireGround::onFirstFrame() { callLater("DES", kLifeSeconds); }
+void FireGround::onFirstFrame() {
+    callLater("DES", kLifeSeconds);
+    plat::Sound::playAt("fire_ground", transform().position());
+}
 
 void FireGround::onFrame() {
     time += plat::Time::frameTime();
@@ -21,7 +25,7 @@ void FireGround::onFrame() {
 void FireGround::DES() { destroy(&sceneObject()); }
 
 void FireGround::Enter(plat::SceneObject& other) {
-    Player = GameManager::RegisteredPlayer();
+    Player = JoyStickDemoCharacterController::Registered();
     if (!Player) return;
     if (other.layer == plat::Layers::fromName("Player") && fire && Player->state->Hp() > 0)
         Player->fire = true;

@@ -5,13 +5,15 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
+#include "platform/audio/Sound.h"
 #include "platform/physics/Collider.h"
 #include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"
 
 void Ice::onFirstFrame() {
     time = 0;
-    player = GameManager::RegisteredPlayer();
+    player = JoyStickDemoCharacterController::Registered();
+    plat::Sound::playAt("ice", transform().position(), 0.8f);
 }
 
 void Ice::onFrame() {

@@ -20,7 +20,7 @@ glm::vec3 MagicBall::GetParabolaNextPosition(const glm::vec3& position,
 }
 
 void MagicBall::onFirstFrame() {
-    Player = GameManager::RegisteredPlayer();
+    Player = JoyStickDemoCharacterController::Registered();
     if (!Player) {  // nothing to fly at: a scene without a hero
         destroy(&sceneObject());
         return;
@@ -44,7 +44,7 @@ void MagicBall::onFrame() {
 }
 
 void MagicBall::onContactBegin(plat::Collider& other) {
-    Player = GameManager::RegisteredPlayer();
+    Player = JoyStickDemoCharacterController::Registered();
     if (!Player) return;
     if (!attack) return;
     if (other.sceneObject().layer != plat::Layers::fromName("Player")) return;

@@ -5,12 +5,13 @@
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
 #include "platform/core/Reflector.h"
+#include "platform/audio/Sound.h"
 #include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"
 
 void Thunder::onFirstFrame() {
     ps->setActive(false);
-    Player = GameManager::RegisteredPlayer();
+    Player = JoyStickDemoCharacterController::Registered();
 }
 
 void Thunder::onFrame() {
@@ -22,6 +23,7 @@ void Thunder::onFrame() {
             attackOnece = true;
             Player->state->DoDamage(kDamage);
         }
+        if (!ps->activeLocally()) plat::Sound::playAt("thunder", transform().position());
         ps->setActive(true);
     }
     if (time >= kRemoveSeconds) destroy(&sceneObject());

@@ -7,7 +7,7 @@
 void Skill1::onFirstFrame() {
     // Added after the manager's own listener, which was added when the card was drawn.
     bt = component<plat::Button>();
-    if (bt) bt->addListener([this] { FireBallUp(); });
+    if (bt) bt->onPress.addListener(*this, &Skill1::FireBallUp);
 }
 
 void Skill1::FireBallUp() { SkillCard::Take(&JoyStickDemoCharacterController::FireBall); }

@@ -7,7 +7,7 @@
 void Skill10::onFirstFrame() {
     // Added after the manager's own listener, which was added when the card was drawn.
     bt = component<plat::Button>();
-    if (bt) bt->addListener([this] { Bloodthirstyv(); });
+    if (bt) bt->onPress.addListener(*this, &Skill10::Bloodthirstyv);
 }
 
 void Skill10::Bloodthirstyv() { SkillCard::Take(&JoyStickDemoCharacterController::Bloodthirstyv); }

@@ -7,7 +7,7 @@
 void Skill11::onFirstFrame() {
     // Added after the manager's own listener, which was added when the card was drawn.
     bt = component<plat::Button>();
-    if (bt) bt->addListener([this] { ThunderBall(); });
+    if (bt) bt->onPress.addListener(*this, &Skill11::ThunderBall);
 }
 
 void Skill11::ThunderBall() { SkillCard::Take(&JoyStickDemoCharacterController::ThunderBall); }

@@ -7,7 +7,7 @@
 void Skill12::onFirstFrame() {
     // Added after the manager's own listener, which was added when the card was drawn.
     bt = component<plat::Button>();
-    if (bt) bt->addListener([this] { MaxHpUp(); });
+    if (bt) bt->onPress.addListener(*this, &Skill12::MaxHpUp);
 }
 
 void Skill12::MaxHpUp() { SkillCard::Take(&JoyStickDemoCharacterController::MaxHpUp); }

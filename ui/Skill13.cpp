@@ -7,7 +7,7 @@
 void Skill13::onFirstFrame() {
     // Added after the manager's own listener, which was added when the card was drawn.
     bt = component<plat::Button>();
-    if (bt) bt->addListener([this] { SprintDis(); });
+    if (bt) bt->onPress.addListener(*this, &Skill13::SprintDis);
 }
 
 void Skill13::SprintDis() { SkillCard::Take(&JoyStickDemoCharacterController::SprintDis); }

@@ -7,7 +7,7 @@
 void Skill14::onFirstFrame() {
     // Added after the manager's own listener, which was added when the card was drawn.
     bt = component<plat::Button>();
-    if (bt) bt->addListener([this] { DamBody(); });
+    if (bt) bt->onPress.addListener(*this, &Skill14::DamBody);
 }
 
 void Skill14::DamBody() { SkillCard::Take(&JoyStickDemoCharacterController::DamBody); }

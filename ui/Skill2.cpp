@@ -7,7 +7,7 @@
 void Skill2::onFirstFrame() {
     // Added after the manager's own listener, which was added when the card was drawn.
     bt = component<plat::Button>();
-    if (bt) bt->addListener([this] { SpeedUpUp(); });
+    if (bt) bt->onPress.addListener(*this, &Skill2::SpeedUpUp);
 }
 
 void Skill2::SpeedUpUp() { SkillCard::Take(&JoyStickDemoCharacterController::SpeedUp); }

@@ -7,7 +7,7 @@
 void Skill3::onFirstFrame() {
     // Added after the manager's own listener, which was added when the card was drawn.
     bt = component<plat::Button>();
-    if (bt) bt->addListener([this] { ShieldUp(); });
+    if (bt) bt->onPress.addListener(*this, &Skill3::ShieldUp);
 }
 
 void Skill3::ShieldUp() { SkillCard::Take(&JoyStickDemoCharacterController::ShieldGet); }

@@ -7,7 +7,7 @@
 void Skill4::onFirstFrame() {
     // Added after the manager's own listener, which was added when the card was drawn.
     bt = component<plat::Button>();
-    if (bt) bt->addListener([this] { HpUp(); });
+    if (bt) bt->onPress.addListener(*this, &Skill4::HpUp);
 }
 
 void Skill4::HpUp() { SkillCard::Take(&JoyStickDemoCharacterController::HpUp); }

@@ -7,7 +7,7 @@
 void Skill5::onFirstFrame() {
     // Added after the manager's own listener, which was added when the card was drawn.
     bt = component<plat::Button>();
-    if (bt) bt->addListener([this] { HZ(); });
+    if (bt) bt->onPress.addListener(*this, &Skill5::HZ);
 }
 
 void Skill5::HZ() { SkillCard::Take(&JoyStickDemoCharacterController::HZ); }

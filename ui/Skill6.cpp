@@ -7,7 +7,7 @@
 void Skill6::onFirstFrame() {
     // Added after the manager's own listener, which was added when the card was drawn.
     bt = component<plat::Button>();
-    if (bt) bt->addListener([this] { PoiBallOpen(); });
+    if (bt) bt->onPress.addListener(*this, &Skill6::PoiBallOpen);
 }
 
 void Skill6::PoiBallOpen() { SkillCard::Take(&JoyStickDemoCharacterController::PoiBall); }

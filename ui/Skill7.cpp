@@ -7,7 +7,7 @@
 void Skill7::onFirstFrame() {
     // Added after the manager's own listener, which was added when the card was drawn.
     bt = component<plat::Button>();
-    if (bt) bt->addListener([this] { Attack1(); });
+    if (bt) bt->onPress.addListener(*this, &Skill7::Attack1);
 }
 
 void Skill7::Attack1() { SkillCard::Take(&JoyStickDemoCharacterController::Attack1); }

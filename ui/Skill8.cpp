@@ -7,7 +7,7 @@
 void Skill8::onFirstFrame() {
     // Added after the manager's own listener, which was added when the card was drawn.
     bt = component<plat::Button>();
-    if (bt) bt->addListener([this] { LevelUpSpeed(); });
+    if (bt) bt->onPress.addListener(*this, &Skill8::LevelUpSpeed);
 }
 
 void Skill8::LevelUpSpeed() { SkillCard::Take(&JoyStickDemoCharacterController::LevelUpSpeed); }

@@ -7,7 +7,7 @@
 void Skill9::onFirstFrame() {
     // Added after the manager's own listener, which was added when the card was drawn.
     bt = component<plat::Button>();
-    if (bt) bt->addListener([this] { JianQi(); });
+    if (bt) bt->onPress.addListener(*this, &Skill9::JianQi);
 }
 
 void Skill9::JianQi() { SkillCard::Take(&JoyStickDemoCharacterController::JianQi); }

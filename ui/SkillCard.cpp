@@ -3,13 +3,14 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "platform/audio/Sound.h"
 #include "platform/services/Log.h"
 #include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"
 #include "ui/UIManager.h"
 
 JoyStickDemoCharacterController* SkillCard::Player(const char* forWhat) {
-    JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer();
+    JoyStickDemoCharacterController* player = JoyStickDemoCharacterController::Registered();
     if (!player || !player->state) {
         plat::Log::warn(std::string("UI: no registered player with its stats for ") + forWhat +
                         "; the scene needs the player (with a CharacterState) and the GameManager");
@@ -20,6 +21,7 @@ JoyStickDemoCharacterController* SkillCard::Player(const char* forWhat) {
 
 void SkillCard::Take(SkillMethod playerMethod) {
     plat::Time::setTimeScale(1);
+    plat::Sound::play("card");
     if (JoyStickDemoCharacterController* player = Player("a skill card")) (player->*playerMethod)();
     UIManager* ui = UIManager::Instance();
     if (!ui) return;

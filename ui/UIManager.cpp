@@ -6,13 +6,13 @@
 
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
-#include "levels/LevelManager.h"
 #include "platform/core/ObjectPath.h"
 #include "platform/core/Reflector.h"
 #include "platform/input/Input.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/store/Prefs.h"
+#include "platform/store/UserSettings.h"
 #include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"
 #include "ui/SkillCard.h"
@@ -62,7 +62,7 @@ void UIManager::LevelUp() {
     SetCardsInteractable(false);
     if (_canvasGroup) _canvasGroup->alpha = 0;
     for (plat::Ref<plat::Button>* card : cards) {
-        if (*card) (*card)->addListener([this] { OnSelectSkill(); });
+        if (*card) (*card)->onPress.addListener(*this, &UIManager::OnSelectSkill);
     }
     auto fade = [this](float f) {
         if (_canvasGroup) _canvasGroup->alpha = std::clamp(f, 0.f, 1.f);  // lerp 0 → 1
@@ -133,13 +133,16 @@ void UIManager::onFirstFrame() {
         if (bar) bar->type = plat::ImageType::Filled;
     }
     plat::Prefs::deleteAll();
-    if (settings) settings->addListener([this] { Setting(); });
-    if (loseButton) loseButton->addListener([this] { LoseButton(); });
-    if (DamBodyButton) DamBodyButton->addListener([this] { DamBodyOn(); });
-    if (vir) vir->addListener([this] { virButtonOn(); });
-    if (music) music->addListener([this] { MusicButtonOn(); });
-    virBool = true;
-    musicBool = true;
+    CharacterState::SkillChoiceDue().addListener(*this, &UIManager::LevelUp);
+    if (settings) settings->onPress.addListener(*this, &UIManager::Setting);
+    if (loseButton) loseButton->onPress.addListener(*this, &UIManager::LoseButton);
+    if (DamBodyButton) DamBodyButton->onPress.addListener(*this, &UIManager::DamBodyOn);
+    if (vir) vir->onPress.addListener(*this, &UIManager::virButtonOn);
+    if (music) music->onPress.addListener(*this, &UIManager::MusicButtonOn);
+    // The toggles show the player's own choices, which outlive a new game (they live in the
+    // platform's settings, not in the preference store erased above).
+    virBool = plat::UserSettings::vibration();
+    musicBool = plat::UserSettings::musicOn();
     if (virButtonImage.size() < 2 || musicButtonImage.size() < 2) {
         plat::Log::error("UIManager on \"" + sceneObject().name +
                          "\": virButtonImage and musicButtonImage need two sprites each (on, off)");
@@ -156,7 +159,7 @@ void UIManager::onFrame() {
 
     if (lv) lv->text = "Stage " + std::to_string(GameManager::GetCurStageLevel());
 
-    JoyStickDemoCharacterController* player = GameManager::RegisteredPlayer();
+    JoyStickDemoCharacterController* player = JoyStickDemoCharacterController::Registered();
     if (CharacterState* state = player ? player->state.get() : nullptr) {
         if (hpImage) hpImage->fillAmount = state->Hp() / state->MaxHp();
         if (userView) {
@@ -214,11 +217,15 @@ void UIManager::Setting() {
 
 void UIManager::virButtonOn() {
     virBool = !virBool;
+    plat::UserSettings::setVibration(virBool);
+    plat::UserSettings::save();
     settingCloseTime = kSettingOpenSeconds;
 }
 
 void UIManager::MusicButtonOn() {
     musicBool = !musicBool;
+    plat::UserSettings::setMusicOn(musicBool);  // the mixer follows at once
+    plat::UserSettings::save();
     settingCloseTime = kSettingOpenSeconds;
 }
 
@@ -226,15 +233,21 @@ void UIManager::DamBodyOn() {
     if (JoyStickDemoCharacterController* player = SkillCard::Player("the body skill")) player->DamBody();
 }
 
-void UIManager::LoseButton() {
-    LevelManager* level = LevelManager::Instance();
-    if (!level) {
-        plat::Log::warn("UIManager.LoseButton: no LevelManager in this run to replay the level; "
-                        "add its object to the scene");
-        return;
-    }
-    level->rePlay();
+void UIManager::ShowStart() {
+    startBool = false;
+    setObjectActive(start.get(), true);
 }
+
+void UIManager::HideLose() {
+    if (Lose) Lose->setActive(false);
+}
+
+plat::Signal& UIManager::ReplayAsked() {
+    static plat::Signal signal;
+    return signal;
+}
+
+void UIManager::LoseButton() { ReplayAsked().invoke(); }
 
 void UIManager::reflect(plat::Reflector<UIManager>& r) {
     using U = UIManager;
@@ -278,6 +291,8 @@ void UIManager::reflect(plat::Reflector<UIManager>& r) {
         .method("OnSelectSkill", &U::OnSelectSkill)
         .method("Setting", &U::Setting)
         .method("LoseButton", &U::LoseButton)
+        .method("ShowStart", &U::ShowStart)
+        .method("HideLose", &U::HideLose)
         .method("DamBodyOn", &U::DamBodyOn)
         .method("virButtonOn", &U::virButtonOn)
         .method("MusicButtonOn", &U::MusicButtonOn);

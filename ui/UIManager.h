@@ -5,6 +5,7 @@
 
 #include "core/Singleton.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 #include "platform/core/Transform.h"
 #include "platform/time/Routine.h"
 #include "platform/ui/Button.h"
@@ -36,8 +37,8 @@ public:
     plat::Ref<plat::Button> settings;    // unfolds and folds the two toggles
     plat::Ref<plat::Button> vir, music;  // vibration and music toggles
     std::vector<plat::Sprite> virButtonImage, musicButtonImage;  // [0] on, [1] off
-    bool virBool = true;                 // vibration on: enemies' haptic pulses play
-    bool musicBool = true;               // music on (only the icon shows it)
+    bool virBool = true;                 // vibration on: enemies' haptic pulses play (both kept in UserSettings)
+    bool musicBool = true;               // music on: the icon and the mixer's music follow it
     plat::Ref<plat::Image> hpImage;      // fill = Hp / MaxHp
     plat::Ref<plat::Text> lv;            // "Stage N"
     plat::Ref<UserView> userView;        // experience bar and level text
@@ -58,6 +59,14 @@ public:
     // duration.
     plat::Routine UpdateProgress(float duration, std::function<void(float)> updateAction,
                                  std::function<void()> callBack);
+
+    // For the level flow: the tap-to-start overlay shown again (and waiting for a tap), and
+    // the lose panel hidden.
+    void ShowStart();
+    void HideLose();
+    // Raised by the lose panel's button: the level flow replays the level (it subscribes at
+    // start-up, so the HUD never calls up into it).
+    static plat::Signal& ReplayAsked();
 
     // Press handlers.
     void OnSelectSkill();

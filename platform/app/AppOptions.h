@@ -22,6 +22,7 @@ struct AppOptions {
     std::string screenshotsDir;       // write a PNG every `every` frames when set
     int every = 60;
     bool fullscreen = false;
+    bool audio = false;               // headless runs: play sound too, paced to real time
 };
 
 }  // namespace plat

@@ -60,6 +60,7 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, AppOpti
     cli.add_option("--screenshots", o.screenshotsDir, "write PNG screenshots to this folder");
     cli.add_option("--every", every, "frames between screenshots (1 … 1000000)");
     cli.add_flag("--fullscreen", o.fullscreen, "start in full screen");
+    cli.add_flag("--audio", o.audio, "headless runs: play sound too (SDL_AUDIODRIVER chooses where), in real time");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

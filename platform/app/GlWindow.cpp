@@ -1,7 +1,8 @@
 #include "platform/app/GlWindow.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+
+#include "platform/render/Gl.h"
 
 namespace plat {
 
@@ -12,9 +13,16 @@ std::unique_ptr<GlWindow> GlWindow::create(const Config& config, std::string* er
     };
     // Every window shares one video subsystem; each window holds one reference to it.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video driver");
+#ifdef __EMSCRIPTEN__
+    // WebGL2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 0);
@@ -32,10 +40,12 @@ std::unique_ptr<GlWindow> GlWindow::create(const Config& config, std::string* er
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) return fail("no OpenGL 3.3 core context");
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         if (error) *error = "the OpenGL context is older than 3.3";
         return nullptr;
     }
+#endif
     SDL_GL_MakeCurrent(w->window_, w->context_);
     // Late swaps tear rather than halve the frame rate where adaptive sync exists.
     if (config.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);

@@ -24,4 +24,11 @@ int runWindow(World& world, const AppOptions& options, const std::function<bool(
 int runHeadlessWithScreenshots(World& world, const AppOptions& options,
                                const std::function<bool(World&)>& perFrame = {});
 
+// --screenshots DIR --every K, shared by the window and the headless capture: whether this
+// frame is one to keep; asking for it as DIR/frame_NNNNNN.png (written at the end of the
+// frame, `written` counts the ones that were); the closing log line.
+bool screenshotDue(const World& world, const AppOptions& options);
+void requestScreenshot(const World& world, const AppOptions& options, int& written);
+void reportScreenshots(const AppOptions& options, int written);
+
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/app/AppOptions.h"
+#include "platform/app/AudioPacing.h"
 #include "platform/app/CommandLine.h"
 #include "bot/AutoplayBot.h"
 #include "platform/app/HeadlessLoop.h"
@@ -12,6 +13,7 @@
 #include "platform/app/WindowLoop.h"
 #include "platform/world/World.h"
 #include "platform/scene/Assets.h"
+#include "platform/scene/ProjectSettings.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -49,11 +51,18 @@ int main(int argc, char** argv) {
         std::cerr << "bladebloom: no assets found at " << plat::Assets::root() << "\n";
         return 2;
     }
+    if (const std::string error = plat::ProjectSettings::load(); !error.empty()) {
+        std::cerr << "bladebloom: " << error << "\n";
+        return 2;
+    }
 
     int status = 0;
     {
         plat::World world;
         world.input().setScreenSize(o.screenWidth, o.screenHeight);
+        // Windows play sound; headless runs only when asked, and then in real time so that
+        // what is heard lines up with the frames.
+        plat::AudioPacing audio(world, !o.headless || o.audio, o.headless ? o.dt : 0.f);
 
         if (!o.script.empty()) {
             plat::ScenarioRunner runner(world, std::cout);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/core/Reflector.h"
+#include "platform/store/UserSettings.h"
 #include "platform/world/World.h"
 
 namespace plat {
@@ -30,6 +31,29 @@ const bool registeredTime = [] {
     TypeInfo& info = TypeRegistry::add("Time", typeid(TimeView));
     Reflector<TimeView> r(info);
     TimeView::reflect(r);
+    return true;
+}();
+
+// The player's own settings, so that a script can start with the music off.
+struct SettingsView {
+    using U = UserSettings;
+    static void reflect(Reflector<SettingsView>& r) {
+        r.property("musicOn", [](SettingsView&) { return U::musicOn(); }, [](SettingsView&, bool v) { U::setMusicOn(v); })
+            .property("soundVolume", [](SettingsView&) { return U::soundVolume(); },
+                      [](SettingsView&, float v) { U::setSoundVolume(v); })
+            .property("musicVolume", [](SettingsView&) { return U::musicVolume(); },
+                      [](SettingsView&, float v) { U::setMusicVolume(v); })
+            .property("vibration", [](SettingsView&) { return U::vibration(); },
+                      [](SettingsView&, bool v) { U::setVibration(v); })
+            .property("screenShake", [](SettingsView&) { return U::screenShake(); },
+                      [](SettingsView&, bool v) { U::setScreenShake(v); });
+    }
+};
+SettingsView gSettingsView;
+const bool registeredSettings = [] {
+    TypeInfo& info = TypeRegistry::add("UserSettings", typeid(SettingsView));
+    Reflector<SettingsView> r(info);
+    SettingsView::reflect(r);
     return true;
 }();
 
@@ -136,7 +160,7 @@ SceneObject* ObjectPath::object(World& world, const std::string& path, std::stri
         }
         i = 1;
     } else {
-        error = "a path starts with '/', '$' or \"time\"";
+        error = "a path starts with '/', '$', \"time\" or \"settings\"";
         return nullptr;
     }
     for (; i < parts.size(); ++i) {
@@ -159,6 +183,8 @@ bool ObjectPath::resolve(World& world, const std::string& path, Place& place, st
     ObjectView cur;
     if (objectPart == "time") {
         cur = ObjectView{TypeRegistry::find("Time"), &gTimeView};
+    } else if (objectPart == "settings") {
+        cur = ObjectView{TypeRegistry::find("UserSettings"), &gSettingsView};
     } else {
         SceneObject* obj = object(world, objectPart, error);
         if (!obj) return false;

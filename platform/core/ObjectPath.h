@@ -16,6 +16,7 @@ class SceneObject;
 //                             #k: k-th child whatever its name, from 0)
 //   $player, $game, ...       named roots registered by the game
 //   time                      the world's clock
+//   settings                  the player's own settings (UserSettings)
 // then optionally ":Component", then ".member" steps through fields, properties,
 // references and vector parts (.x .y .z .w), ending at a value or a method.
 class ObjectPath {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Object.h"
+#include "platform/core/Portable.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeInfo.h"
 
@@ -41,7 +42,7 @@ bool Value::toBool(bool& out) const {
 
 std::string floatText(float f) {
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    auto res = toChars(buf, buf + sizeof buf, f);
     return std::string(buf, res.ptr);
 }
 
@@ -137,7 +138,7 @@ bool parseValue(const std::string& text, Value& out) {
         }
     }
     float f = 0;
-    auto res = std::from_chars(text.data(), text.data() + text.size(), f);
+    auto res = fromChars(text.data(), text.data() + text.size(), f);
     // Infinity and NaN are no value a script or a field can mean; a number beyond a float
     // is out of range: both refused, so `wait inf` cannot run forever.
     if (res.ec == std::errc() && res.ptr == text.data() + text.size() && std::isfinite(f)) {

@@ -534,11 +534,8 @@ struct PhysicsSystem::Impl {
 PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
     impl_->owner = this;
     impl_->world.setGravity(bt(gravity_));
-    // The project's matrix: enemy weapons meet the hero's layer and nothing else, so a crowd
-    // of swinging enemies makes no pairs among itself.
-    const int weapon = Layers::fromName("EnemyWeapon"), player = Layers::fromName("Player");
-    for (int l = 0; l < Layers::kCount; ++l)
-        if (l != player) setLayerCollision(weapon, l, false);
+    // The project's matrix, from its settings file.
+    for (int l = 0; l < Layers::kCount; ++l) impl_->layerMasks[size_t(l)] = int(Layers::meets(l));
 }
 
 PhysicsSystem::~PhysicsSystem() = default;

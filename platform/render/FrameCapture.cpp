@@ -2,10 +2,10 @@
 
 #include <stb/stb_image_write.h>
 
-#include <epoxy/gl.h>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/render/Gl.h"
 #include "platform/services/Log.h"
 #include "platform/services/ScreenCapture.h"
 
@@ -13,10 +13,18 @@ namespace plat {
 
 bool FrameCapture::readPixels(int width, int height, std::vector<uint8_t>& rgb) {
     if (width <= 0 || height <= 0) return false;
-    rgb.resize(size_t(width) * height * 3);
+    // RGBA is the one read-back format every GL and WebGL must serve; the alpha is dropped.
+    const size_t pixels = size_t(width) * height;
+    rgb.resize(pixels * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgb.data());
+    for (size_t i = 0; i < pixels; ++i) {
+        rgb[i * 3 + 0] = rgb[i * 4 + 0];
+        rgb[i * 3 + 1] = rgb[i * 4 + 1];
+        rgb[i * 3 + 2] = rgb[i * 4 + 2];
+    }
+    rgb.resize(pixels * 3);
     return glGetError() == GL_NO_ERROR;
 }
 

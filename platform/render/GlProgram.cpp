@@ -1,7 +1,7 @@
 #include "platform/render/GlProgram.h"
 
-#include <epoxy/gl.h>
 
+#include "platform/render/Gl.h"
 #include "platform/services/Log.h"
 
 namespace plat {
@@ -9,7 +9,8 @@ namespace {
 
 GLuint compile(const char* name, GLenum kind, const char* source) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[2] = {gl::kShaderHeader, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

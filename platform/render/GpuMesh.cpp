@@ -1,7 +1,8 @@
 #include "platform/render/GpuMesh.h"
 
-#include <epoxy/gl.h>
 #include <utility>
+
+#include "platform/render/Gl.h"
 
 namespace plat {
 

@@ -1,14 +1,14 @@
 #include "platform/render/QuadBatch.h"
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
+
+#include "platform/render/Gl.h"
 
 namespace plat {
 namespace {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 uniform mat4 uMatrix;
@@ -20,8 +20,7 @@ void main() {
     gl_Position = uMatrix * vec4(aPos, 1.0);
 })";
 
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kFragment = R"(in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D uTexture;
 out vec4 outColour;
@@ -31,8 +30,7 @@ void main() {
 
 // Plain colour for the solid sprite: no texture lookup, which on a software renderer is most
 // of the cost of a large quad (a full-screen fade panel).
-const char* kPlainFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kPlainFragment = R"(in vec2 vUv;
 in vec4 vColour;
 out vec4 outColour;
 void main() {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/Gl.h"
 #include "platform/world/World.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/fx/ParticleEffectSystem.h"
@@ -20,8 +20,7 @@
 namespace plat {
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kLitVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
 layout(location = 6) in mat3 iNormal;
@@ -44,8 +43,7 @@ void main() {
     gl_Position = uViewProj * world;
 })";
 
-const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
+const char* kLitFragment = R"(in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vLightPos;
 flat in vec4 vColour;
@@ -60,7 +58,7 @@ out vec4 outColour;
 float lit(float facing) {
     if (uShadows == 0 || facing <= 0.0) return 1.0;
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-    if (p.z >= 1.0) return 1.0;
+    if (p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) return 1.0;
     // Slope-scaled bias against acne on surfaces that face away from the light. One lookup:
     // the linear comparison filter blends the four nearest texels (soft edges, cheap).
     float bias = mix(0.004, 0.0008, facing);
@@ -75,14 +73,12 @@ void main() {
     outColour = vec4(vColour.rgb * light + vEmissive, vColour.a);
 })";
 
-const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kDepthVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 2) in mat4 iModel;
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * iModel * vec4(aPos, 1.0); })";
 
-const char* kDepthFragment = R"(#version 330 core
-void main() {})";
+const char* kDepthFragment = R"(void main() {})";
 
 // A shape more than this many world units across is drawn after the smaller ones.
 constexpr float kBigShape = 6;

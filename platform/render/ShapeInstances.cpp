@@ -1,7 +1,8 @@
 #include "platform/render/ShapeInstances.h"
 
-#include <epoxy/gl.h>
 #include <glm/matrix.hpp>
+
+#include "platform/render/Gl.h"
 
 namespace plat {
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <epoxy/gl.h>
 #include <vector>
 
+#include "platform/render/Gl.h"
 #include "platform/scene/Assets.h"
 #include "platform/services/Log.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <epoxy/gl.h>
 #include <numbers>
 
+#include "platform/render/Gl.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -33,12 +33,14 @@ bool UiPainter::init() {
     if (font_.load()) {
         glGenTextures(1, &fontTexture_);
         glBindTexture(GL_TEXTURE_2D, fontTexture_);
+        // White glyphs whose coverage is the alpha, so the text colour tints them (spelt out
+        // per texel: WebGL has no swizzle).
+        const std::vector<uint8_t>& coverage = font_.bitmap();
+        std::vector<uint8_t> rgba(coverage.size() * 4, 255);
+        for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font_.bitmap().data());
-        // White glyphs whose coverage is the alpha, so the text colour tints them.
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/core/Portable.h"
+
 namespace plat {
 namespace {
 
@@ -41,7 +43,7 @@ bool quote(std::string_view text, std::string& out) {
 bool appendFloat(float v, std::string& out) {
     if (!std::isfinite(v)) return false;
     char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    const auto [end, ec] = toChars(buf, buf + sizeof buf, v);
     assert(ec == std::errc());
     const std::string_view text(buf, static_cast<size_t>(end - buf));
     out += text;
@@ -342,7 +344,7 @@ bool RecordJson::Found::toInt(int& out, std::string& why) const {
         return true;
     }
     double d = 0;
-    const auto [end, ec] = std::from_chars(first, last, d);
+    const auto [end, ec] = fromChars(first, last, d);
     if (ec != std::errc() || end != last || d != std::trunc(d) || d < INT_MIN || d > INT_MAX) {
         why = "expected a 32-bit integer, found " + text;
         return false;
@@ -359,7 +361,7 @@ bool RecordJson::Found::toFloat(float& out, std::string& why) const {
     const char* first = text.data();
     const char* last = first + text.size();
     float f = 0;
-    const auto [end, ec] = std::from_chars(first, last, f);
+    const auto [end, ec] = fromChars(first, last, f);
     if (ec == std::errc::result_out_of_range && end == last) {
         if (decimalMagnitude(text) > 0) {
             why = "the number " + text + " is beyond a 32-bit float (at most 3.4028235e38)";

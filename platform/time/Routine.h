@@ -1,8 +1,8 @@
 #pragma once
-#include <coroutine>
 #include <exception>
 #include <utility>
 
+#include "platform/core/Portable.h"
 #include "platform/time/RoutineFramePool.h"
 
 namespace plat {
@@ -17,10 +17,10 @@ public:
         Wait wait = Wait::None;
         float seconds = 0;
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(CoroutineHandle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        SuspendAlways initial_suspend() noexcept { return {}; }
+        SuspendAlways final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
         // Frames are recycled: starting a routine during play costs no heap allocation.
@@ -29,7 +29,7 @@ public:
             RoutineFramePool::release(frame, bytes);
         }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = CoroutineHandle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}

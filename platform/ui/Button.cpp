@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/Reflector.h"
+#include "platform/audio/Sound.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
 
@@ -19,14 +20,8 @@ bool Button::isInteractable() const {
 
 void Button::press() {
     if (!isInteractable()) return;
-    // By index over the count at the start, each listener copied before it runs: a listener
-    // may add listeners (they wait for the next press) or remove them all (the rest of this
-    // press is skipped) without pulling the running one from under itself.
-    const size_t n = listeners_.size();
-    for (size_t i = 0; i < n && i < listeners_.size(); ++i) {
-        Listener l = listeners_[i];
-        if (l) l();
-    }
+    Sound::play("tap", 0.6f);
+    onPress.invoke();
 }
 
 glm::vec4 Button::tint() const {

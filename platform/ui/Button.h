@@ -1,24 +1,21 @@
 #pragma once
-#include <functional>
 #include <glm/vec4.hpp>
-#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Signal.h"
 #include "platform/ui/Graphic.h"
 
 namespace plat {
 
 // A press target. A press is the pointer going down and coming up again over this button
 // (the top-most raycast target under the pointer belongs to it or to one of its children)
-// while it is interactable; the listeners then run in the order they were added. Its
+// while it is interactable; `onPress` is then raised. Its
 // target graphic (the object's own Image or Text when unset) is drawn tinted: pressed while
 // a press on it is held over it, focused while keys have the focus on it, disabled while it
 // is not interactable.
 class Button : public Behaviour {
 public:
-    using Listener = std::function<void()>;
-
     bool interactable = true;
     Ref<Graphic> targetGraphic;
     glm::vec4 normalColor{1};
@@ -26,16 +23,13 @@ public:
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     glm::vec4 focusedColor{1.35f, 1.35f, 1.35f, 1};  // brighter: colour channels clamp at 1
 
-    // Listeners are not copied with the button: a copy starts with none.
-    void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
-    void removeAllListeners() { listeners_.clear(); }
-    size_t listenerCount() const { return listeners_.size(); }
+    // Raised by a press. Its listeners are not copied with the button: a copy starts with none.
+    Signal onPress;
 
     // Interactable, active and enabled, and every enabled canvas group above (and on) its
     // object lets it interact.
     bool isInteractable() const;
-    // Runs the listeners when interactable (the UI calls it; scripts may too).
-    // A listener added during the press runs from the next press on.
+    // Raises onPress when interactable (the UI calls it; scripts may too).
     void press();
     // The tint its target graphic is drawn with now.
     glm::vec4 tint() const;
@@ -50,7 +44,6 @@ public:
     static void reflect(Reflector<Button>& r);
 
 private:
-    std::vector<Listener> listeners_;
     bool pressedVisual_ = false;
     bool focusedVisual_ = false;
 };

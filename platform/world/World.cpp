@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/scene/ProjectSettings.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Log.h"
 #include "platform/services/ScreenCapture.h"
@@ -21,6 +22,7 @@ uint32_t hooksOf(const Behaviour& b) {
 
 World::World() : scenes_(std::make_unique<SceneLoading>(*this)) {
     assert(!gCurrent && "only one World at a time");
+    ProjectSettings::ensureLoaded();
     gCurrent = this;
 }
 

@@ -107,8 +107,8 @@ TEST(AutoplayBot, OnAMenuPressesTheFirstButton) {
     auto* canvas = w.canvas();
     int presses = 0, others = 0;
     auto* start = w.button(*canvas, "Start", {0, 100}, {300, 120});
-    start->addListener([&] { ++presses; });
-    w.button(*canvas, "Quit", {0, -100}, {300, 120})->addListener([&] { ++others; });
+    start->onPress.addListener([&] { ++presses; });
+    w.button(*canvas, "Quit", {0, -100}, {300, 120})->onPress.addListener([&] { ++others; });
     AutoplayBot bot(w.world);
     w.play(bot, 8);
     EXPECT_EQ(presses, 1);

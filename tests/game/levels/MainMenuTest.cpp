@@ -84,7 +84,7 @@ TEST(TitleMenuData, AShortButtonListIsLoggedAndWiresWhatItHas) {
     auto* exit = world.createObject("Exit")->addComponent<plat::Button>();
     menu->buttons = {only, nullptr, exit};
     world.frame(test::kDt);
-    EXPECT_EQ(only->listenerCount(), 1u);
+    EXPECT_EQ(only->onPress.listenerCount(), 1u);
     exit->press();
     EXPECT_TRUE(plat::Application::quitRequested()) << "a missing middle button shifts nothing";
     plat::Application::clearQuit();

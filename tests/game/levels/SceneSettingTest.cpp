@@ -22,7 +22,7 @@ TEST_P(SceneMultiplier, ReachesThePlayerOnTheFirstFrame) {
     if (GetParam().expAdd) world.createObject("SceneSetting")->addComponent<SceneSetting>()->expAdd = *GetParam().expAdd;
     temp->maxExp = 1000;  // no level-up in the way
     CharacterState& state = spawnPlayer();
-    game->Player->AddExp(10);
+    JoyStickDemoCharacterController::Registered()->AddExp(10);
     EXPECT_FLOAT_EQ(state.Exp(), GetParam().expFromTenDamage);
 }
 
@@ -42,7 +42,7 @@ TEST_F(SceneSettingAlone, WithoutAPlayerOnItsFirstFrameHandsNothingToALaterOne) 
     frame();
     temp->maxExp = 1000;
     CharacterState& state = spawnPlayer();
-    game->Player->AddExp(10);
+    JoyStickDemoCharacterController::Registered()->AddExp(10);
     EXPECT_FLOAT_EQ(state.Exp(), 8);
 }
 

@@ -158,8 +158,8 @@ TEST_F(Hud, TheFirstPressAnywhereDismissesTheStartOverlayOnlyOnce) {
     EXPECT_TRUE(ui.startBool);
     EXPECT_FALSE(ui.start->sceneObject().activeLocally());
     // The level flow shows it again on a restart; the next press dismisses it again.
-    ui.startBool = false;
-    ui.start->sceneObject().setActive(true);
+    ui.ShowStart();
+    EXPECT_FALSE(ui.startBool);
     game.frames(3);
     EXPECT_TRUE(ui.start->sceneObject().activeLocally());
     game.ui.click({10, 10});

@@ -139,7 +139,7 @@ TEST_F(Loops, MouseClicksInTheWindowPressTheButtonUnderThem) {
         r->anchorMin = r->anchorMax = anchor;
         r->sizeDelta = {40, 40};
         o->addComponent<plat::Image>();
-        o->addComponent<plat::Button>()->addListener([&pressed, name] { pressed.push_back(name); });
+        o->addComponent<plat::Button>()->onPress.addListener([&pressed, name] { pressed.push_back(name); });
     };
     button("LowerLeft", {0.25f, 0.25f});
     button("UpperRight", {0.75f, 0.75f});

@@ -88,7 +88,7 @@ TEST_F(Follow, JumpTimerOfTheGameManagerEndsTheJumpPath) {
     auto& a = *player->addComponent<plat::NavAgent>();
     player->addComponent<JoyStickDemoCharacterController>();
     frame();
-    ASSERT_EQ(gm->Player->nav.get(), &a);
+    ASSERT_EQ(JoyStickDemoCharacterController::Registered()->nav.get(), &a);
     gm->JumpBool = false;  // as a jump pad does when it launches the player
     ASSERT_TRUE(a.setDestination({-4, 0, 4}));
     run(0.5f);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/store/RecordJson.h"
+#include "platform/core/Portable.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ struct Stats {
 
 // Bitwise, so that -0 and 0 differ and NaN never sneaks through as "equal".
 uint32_t bits(float f) {
-    return std::bit_cast<uint32_t>(f);
+    return plat::bitCast<uint32_t>(f);
 }
 
 std::string writeOne(const RecordJson::Value& v) {
@@ -133,7 +133,7 @@ TEST(RecordJsonWrite, EveryFiniteFloatRoundTrips) {
     std::mt19937 gen(20240601);
     std::vector<float> values;
     for (int i = 0; i < 20000; ++i) {
-        const float f = std::bit_cast<float>(static_cast<uint32_t>(gen()));
+        const float f = plat::bitCast<float>(static_cast<uint32_t>(gen()));
         if (std::isfinite(f)) values.push_back(f);
     }
     std::vector<Member> members;

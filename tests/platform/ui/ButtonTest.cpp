@@ -20,9 +20,9 @@ struct Buttons : testing::Test {
     const vec2 atA{275, 667}, atB{475, 667}, nowhere{60, 60};
 
     Buttons() {
-        a->addListener([this] { log.push_back("a1"); });
-        a->addListener([this] { log.push_back("a2"); });
-        b->addListener([this] { log.push_back("b"); });
+        a->onPress.addListener([this] { log.push_back("a1"); });
+        a->onPress.addListener([this] { log.push_back("a2"); });
+        b->onPress.addListener([this] { log.push_back("b"); });
         ui.frame();
     }
 };
@@ -117,9 +117,9 @@ TEST_F(Buttons, TopMostRaycastTargetGetsThePress) {
 TEST_F(Buttons, CanvasesOfHigherSortOrderAreOnTop) {
     plat::Canvas* popup = ui.canvas("Popup", 5);
     plat::Button* over = ui.button(*popup, "Over", {-100, 0}, {100, 100});
-    over->addListener([this] { log.push_back("over"); });
+    over->onPress.addListener([this] { log.push_back("over"); });
     plat::Canvas* below = ui.canvas("Below", -1);
-    ui.button(*below, "Under", {0, 0}, {600, 300})->addListener([this] { log.push_back("under"); });
+    ui.button(*below, "Under", {0, 0}, {600, 300})->onPress.addListener([this] { log.push_back("under"); });
     ui.click(atA);
     EXPECT_EQ(log, (std::vector<std::string>{"over"}));
     popup->sortOrder = -5;
@@ -143,16 +143,16 @@ TEST_F(Buttons, PressesNeverHideThePointerFromGameCode) {
 }
 
 TEST_F(Buttons, ListenersMayChangeTheListDuringAPress) {
-    a->removeAllListeners();
-    a->addListener([this] {
+    a->onPress.removeAllListeners();
+    a->onPress.addListener([this] {
         log.push_back("first");
-        a->addListener([this] { log.push_back("added"); });
+        a->onPress.addListener([this] { log.push_back("added"); });
     });
-    a->addListener([this] {
+    a->onPress.addListener([this] {
         log.push_back("clears");
-        a->removeAllListeners();
+        a->onPress.removeAllListeners();
     });
-    a->addListener([this] { log.push_back("never"); });
+    a->onPress.addListener([this] { log.push_back("never"); });
     ui.click(atA);
     EXPECT_EQ(log, (std::vector<std::string>{"first", "clears"}));
 }
@@ -171,7 +171,7 @@ TEST_F(Buttons, CopiesKeepSettingsButNotListeners) {
     auto* c = copy->component<plat::Button>();
     ASSERT_NE(c, nullptr);
     EXPECT_FALSE(c->interactable);
-    EXPECT_EQ(c->listenerCount(), 0u);
+    EXPECT_EQ(c->onPress.listenerCount(), 0u);
     EXPECT_EQ(copy->component<plat::UiRect>()->anchoredPosition, vec2(-100, 0));
 }
 

@@ -29,7 +29,7 @@ struct Menu : testing::Test {
         popupCanvas->sceneObject().addComponent<plat::FocusGroup>();
         popupCanvas->sceneObject().setActive(false);
         for (plat::Button* b : {first, middle, last, popupButton})
-            b->addListener([this, b] { pressed.push_back(b->sceneObject().name); });
+            b->onPress.addListener([this, b] { pressed.push_back(b->sceneObject().name); });
         ui.frame();
     }
     void keys(std::initializer_list<Key> ks, std::initializer_list<Key> held = {}) {

@@ -1,0 +1,153 @@
+#include "platform/app/WindowSession.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/app/GlWindow.h"
+#include "platform/app/WindowLoop.h"
+#include "platform/app/WindowInput.h"
+#include "platform/app/WindowSettings.h"
+#include "platform/render/FrameCapture.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/SceneLoading.h"
+#include "platform/services/Application.h"
+#include "platform/services/Log.h"
+#include "platform/world/World.h"
+
+namespace plat {
+WindowSession::WindowSession(World& world, const AppOptions& options, std::function<bool(World&)> perFrame)
+    : world_(world), options_(options), perFrame_(std::move(perFrame)) {}
+
+std::unique_ptr<WindowSession> WindowSession::open(World& world, const AppOptions& o,
+                                                   std::function<bool(World&)> perFrame, std::string& error) {
+    WindowSettings settings = WindowSettings::load();
+    if (o.screenGiven) {
+        settings.width = o.screenWidth;
+        settings.height = o.screenHeight;
+    }
+    if (o.fullscreen) settings.fullscreen = true;
+
+    // Touches arrive as finger events only; the mouse stays a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    GlWindow::Config config;
+    config.width = settings.width;
+    config.height = settings.height;
+    config.fullscreen = settings.fullscreen;
+    std::unique_ptr<WindowSession> s(new WindowSession(world, o, std::move(perFrame)));
+    s->window_ = GlWindow::create(config, &error);
+    if (!s->window_) {
+        error = "cannot open the game window (" + error + "); use --headless";
+        return nullptr;
+    }
+    // SDL falls back to its offscreen driver when there is no display: a window nobody can
+    // see or play is refused unless that driver was asked for (tests, tools).
+    if (std::string(GlWindow::videoDriver()) == "offscreen" && !std::getenv("SDL_VIDEODRIVER")) {
+        error = "no display found, so the window cannot be shown; use --headless "
+                "(with --screenshots DIR to see frames)";
+        return nullptr;
+    }
+    s->renderer_ = std::make_unique<Renderer>();
+    s->renderer_->init();
+    // Controllers are optional: without the subsystem the game plays by touch, mouse and keys.
+    s->controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!s->controllers_) Log::warn(std::string("app: game controllers are not available (") + SDL_GetError() + ")");
+    s->input_ = std::make_unique<WindowInput>(world.input());
+    s->measure();
+    FrameCapture::installWriter(&s->sizes_.drawableW, &s->sizes_.drawableH);
+    if (!o.screenshotsDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.screenshotsDir, ec);
+    }
+    WindowSession* self = s.get();
+    world.onRender = [self] { self->render(); };
+    s->ticksPerSecond_ = double(SDL_GetPerformanceFrequency());
+    s->last_ = SDL_GetPerformanceCounter();
+    return s;
+}
+
+WindowSession::~WindowSession() {
+    if (!window_) return;
+    WindowSettings settings = WindowSettings::load();
+    if (!window_->fullscreen()) {
+        settings.width = sizes_.windowW;
+        settings.height = sizes_.windowH;
+    }
+    settings.fullscreen = window_->fullscreen();
+    settings.save();
+    world_.onRender = nullptr;
+    FrameCapture::uninstallWriter();
+    reportScreenshots(options_, screenshots_);
+    input_.reset();  // closes the controllers it opened, before their subsystem goes
+    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    renderer_.reset();
+    window_.reset();
+}
+
+int WindowSession::width() const { return sizes_.drawableW; }
+int WindowSession::height() const { return sizes_.drawableH; }
+
+void WindowSession::measure() {
+    window_->windowSize(sizes_.windowW, sizes_.windowH);
+    window_->drawableSize(sizes_.drawableW, sizes_.drawableH);
+    // A minimised window may report 0 × 0; the game's layout divides by the screen size.
+    sizes_.windowW = std::max(sizes_.windowW, 1);
+    sizes_.windowH = std::max(sizes_.windowH, 1);
+    sizes_.drawableW = std::max(sizes_.drawableW, 1);
+    sizes_.drawableH = std::max(sizes_.drawableH, 1);
+    input_->setSizes(sizes_.windowW, sizes_.windowH, sizes_.drawableW, sizes_.drawableH);
+    world_.input().setScreenSize(sizes_.drawableW, sizes_.drawableH);
+    Application::setScreenSize(sizes_.drawableW, sizes_.drawableH);
+}
+
+void WindowSession::render() {
+    renderer_->draw(world_, sizes_.drawableW, sizes_.drawableH);
+    if (screenshotDue(world_, options_)) requestScreenshot(world_, options_, screenshots_);
+}
+
+void WindowSession::idle() {
+#ifndef __EMSCRIPTEN__
+    SDL_WaitEventTimeout(nullptr, 100);
+#endif
+}
+
+bool WindowSession::step() {
+    WindowInput::Actions a;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) input_->handle(e, a);
+    if (a.quit) return false;
+    if (a.toggleFullscreen) window_->setFullscreen(!window_->fullscreen());
+    if (a.resized || a.toggleFullscreen) measure();
+    // Focus lost: standing still until it returns; the game hears of it in the first frame
+    // after (the focus-lost input event waits in the queue), so play comes back paused.
+    if (a.focusLost) {
+        paused_ = true;
+        input_->releasePointer();
+    }
+    if (a.focusGained) paused_ = false;
+    if (paused_) {
+        // Standing still: keep the last frame on screen, wait for the focus to return.
+        if (a.exposed || a.resized) {
+            renderer_->draw(world_, sizes_.drawableW, sizes_.drawableH);
+            window_->swap();
+        }
+        idle();
+        last_ = SDL_GetPerformanceCounter();  // the pause is not a long frame
+        return true;
+    }
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const float dt = float(double(now - last_) / ticksPerSecond_);
+    last_ = now;
+    world_.frame(dt);
+    window_->swap();
+    ++frames_;
+    if (perFrame_ && !perFrame_(world_)) return false;
+    if (options_.frames >= 0 && frames_ >= options_.frames) return false;
+    if (!options_.untilScene.empty() && world_.scenes().activeName() == options_.untilScene) return false;
+    return !Application::quitRequested();
+}
+
+}  // namespace plat

@@ -1,0 +1,40 @@
+#pragma once
+#include <glm/vec3.hpp>
+#include <string_view>
+
+namespace plat {
+
+// The game's way to be heard: sound effects by name, music by scene. Main thread only.
+//
+// Until start() nothing plays and every call returns at once (headless runs are silent
+// unless asked). Requests of one frame are gathered and handed to the mixer at endFrame(),
+// the loudest first and at most kMaxPerFrame of them (kMaxSamePerFrame of one sound), so a
+// busy crowd plays a bounded number of hits. Volumes and the music switch follow
+// UserSettings as they change.
+class Sound {
+public:
+    static constexpr int kMaxPerFrame = 8;
+    static constexpr int kMaxSamePerFrame = 3;
+    static constexpr float kMusicFadeSeconds = 1.5f;  // cross-fade on a change of scene
+
+    // Opens the audio output and loads assets/audio/sounds.json. False (logged) when there
+    // is no audio output; the game then goes on silent.
+    static bool start();
+    static void stop();
+    static bool running();
+
+    // gain [0, 1]; pan -1 left .. +1 right; pitch: playback speed (1 as recorded).
+    static void play(std::string_view name, float gain = 1, float pan = 0, float pitch = 1);
+    // Panned by where the point is on screen (main camera); quieter when off screen.
+    static void playAt(std::string_view name, const glm::vec3& world, float gain = 1, float pitch = 1);
+
+    // Hands the frame's requests to the mixer and starts the scene's music when it differs.
+    static void endFrame(std::string_view activeScene);
+
+    // Sounds handed to the mixer since start(), and requests that lost their place in a
+    // busy frame (tests, the log).
+    static long sentCount();
+    static long droppedCount();
+};
+
+}  // namespace plat
