@@ -47,7 +47,7 @@ void LevelFrame(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        plat::AutoplayBot bot(world);
+        AutoplayBot bot(world);
         state.ResumeTiming();
         // Only this level's frames count: the run ends when the bot has passed its exit.
         for (int i = 0; i < kFrames && world.scenes().activeName() == name; ++i) {
@@ -104,7 +104,7 @@ void Level1Allocations(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    plat::AutoplayBot bot(world);
+    AutoplayBot bot(world);
     for (int i = 0; i < 300; ++i) {  // warm up: first frames, bakes, the first save
         world.frame(kDt);
         bot.step();

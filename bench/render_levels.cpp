@@ -47,7 +47,7 @@ void DrawLevel(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    plat::AutoplayBot bot(world);
+    AutoplayBot bot(world);
     for (int i = 0; i < 120; ++i) {
         world.frame(kDt);
         bot.step();

@@ -14,7 +14,12 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/Canvas.h"
 
-namespace plat {
+using namespace plat;
+
+static const bool registered = [] {
+    Autoplayer::provide([](World& world) { return std::make_unique<AutoplayBot>(world); });
+    return true;
+}();
 
 namespace {
 
@@ -340,4 +345,9 @@ bool AutoplayBot::step() {
     return true;
 }
 
-}  // namespace plat
+std::string AutoplayBot::summary() const {
+    const Counts& c = counts_;
+    return std::to_string(c.frames) + " frames, " + std::to_string(c.scenes) + " scenes, " +
+           std::to_string(c.attacks) + " attacks, " + std::to_string(c.cards) + " cards, " +
+           std::to_string(c.replays) + " replays";
+}

@@ -4,14 +4,14 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "platform/app/Autoplayer.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 
 namespace plat {
-
 class World;
-class SceneObject;
 class Component;
+}  // namespace plat
 
 // A developer tool that plays with pointer input only, as a player's finger would: it holds
 // the joystick towards where the hero should go (the guide arrow's target, else the nearest
@@ -19,7 +19,8 @@ class Component;
 // takes the first card of a level-up choice, presses the lose panel's replay button, and
 // the first button of a menu. It reads the game through reflection by the game's own names,
 // so it needs no game header. Call step() after every frame; it queues the next frame's input.
-class AutoplayBot {
+// Registered with the app as its autoplayer.
+class AutoplayBot : public plat::Autoplayer {
 public:
     // Tuning, in world units and frames of the fixed step.
     float attackDistance = 2.6f;  // an enemy this close is attacked rather than chased
@@ -27,11 +28,13 @@ public:
     int stuckFrames = 150;        // no progress for this long while steering: wander a while
     float stickPixels = 120;      // how far the finger moves from where it went down
 
-    explicit AutoplayBot(World& world) : world_(world) {}
+    explicit AutoplayBot(plat::World& world) : world_(world) {}
 
     // Looks at the world after a frame and queues the input of the next one. Always true
     // (the signature of a headless-loop tool).
-    bool step();
+    bool step() override;
+    int64_t frames() const override { return counts_.frames; }
+    std::string summary() const override;
 
     struct Counts {
         int64_t frames = 0, attacks = 0, cards = 0, replays = 0, menuPresses = 0, scenes = 0;
@@ -45,12 +48,12 @@ private:
     void beginAttack();
     void tap(glm::vec2 screen);
     void release();
-    bool pressButton(Component* button);  // a tap on its centre when it can be pressed
+    bool pressButton(plat::Component* button);  // a tap on its centre when it can be pressed
     bool pressFirstMenuButton();
     bool choosePad(glm::vec3 me, glm::vec3 goal);  // a jump pad towards the goal, if any
     glm::vec2 anchor() const;
 
-    World& world_;
+    plat::World& world_;
     Counts counts_;
     Mode mode_ = Mode::Idle;
     int modeFrames_ = 0;
@@ -61,9 +64,7 @@ private:
     int wanderFrames_ = 0;
     float wanderAngle_ = 0;
     int padFrames_ = 0;  // frames left for crossing by jump pad
-    Ref<SceneObject> padFrom_, padTo_;
+    plat::Ref<plat::SceneObject> padFrom_, padTo_;
     int cooldown_ = 0;
     std::string scene_;
 };
-
-}  // namespace plat

@@ -70,7 +70,7 @@ struct AnimatorStateDef {
 //     "defaultState": "Idle",
 //     "states": [ {"name": "Attack", "tag": "Attack", "clip": "clips/Attack.json",
 //                  "speed": 1, "loop": false,
-//                  "behaviours": [ {"type": "ResetTimer", "timerName": "t"} ]} ],
+//                  "behaviours": [ {"type": "<behaviour>", "<field>": 1} ]} ],
 //     "transitions": [ {"from": "Idle", "to": "Attack", "duration": 0.1,
 //                       "conditions": [ {"parameter": "attack", "mode": "trigger"} ]},
 //                      {"from": "Attack", "to": "Idle", "exitTime": 0.9, "duration": 0.1},

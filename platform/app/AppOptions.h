@@ -22,6 +22,8 @@ struct AppOptions {
     std::string screenshotsDir;       // write a PNG every `every` frames when set
     int every = 60;
     bool fullscreen = false;
+    std::string recordPath;           // write a replay of the run here at its end
+    std::string replayPath;           // play this replay back instead of taking input
     bool audio = false;               // headless runs: play sound too, paced to real time
 };
 

@@ -49,7 +49,7 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, AppOpti
     CLI::App cli{"Bladebloom: a 3D action game for touch screens"};
     cli.add_flag("--headless", o.headless, "run without a window (fixed frame time)");
     cli.add_option("--scene", o.scene, "first scene (default Title)");
-    cli.add_option("--script", o.script, "run a scenario script (headless)");
+    auto* scriptOpt = cli.add_option("--script", o.script, "run a scenario script (headless)");
     cli.add_flag("--autoplay", o.autoplay, "let the autoplay bot play by pointer input");
     cli.add_option("--until-scene", o.untilScene, "stop once this scene is active");
     cli.add_option("--frames", frames, "stop after this many frames (0 … 1000000000)");
@@ -60,6 +60,12 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, AppOpti
     cli.add_option("--screenshots", o.screenshotsDir, "write PNG screenshots to this folder");
     cli.add_option("--every", every, "frames between screenshots (1 … 1000000)");
     cli.add_flag("--fullscreen", o.fullscreen, "start in full screen");
+    // A scenario's scene loads are commands, not input: its script is what reproduces it.
+    cli.add_option("--record", o.recordPath, "write a replay of this run to FILE when it ends")->excludes(scriptOpt);
+    auto* replayOpt = cli.add_option("--replay", o.replayPath, "play the replay FILE back (headless or in a window)");
+    // The recording says how the run starts and what its input is.
+    for (const char* other : {"--scene", "--script", "--autoplay", "--seed", "--screen", "--until-scene", "--record"})
+        replayOpt->excludes(cli.get_option(other));
     cli.add_flag("--audio", o.audio, "headless runs: play sound too (SDL_AUDIODRIVER chooses where), in real time");
     try {
         cli.parse(argc, argv);
@@ -96,6 +102,8 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, AppOpti
     std::string why;
     if (cli.count("--data-dir") && !usableFolder(o.dataDir, why)) return refuse("--data-dir " + why);
     if (cli.count("--script") && o.script.empty()) return refuse("--script is empty (name a script file)");
+    if (cli.count("--record") && o.recordPath.empty()) return refuse("--record is empty (name the replay file to write)");
+    if (cli.count("--replay") && o.replayPath.empty()) return refuse("--replay is empty (name a replay file)");
 
     if (!o.script.empty()) o.headless = true;
     if (!o.headless && !o.screenGiven) {

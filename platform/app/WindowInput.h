@@ -26,6 +26,7 @@ public:
         bool focusGained = false;
         bool resized = false;
         bool exposed = false;
+        bool saveReplay = false;  // F2: write the session's recording
     };
 
     explicit WindowInput(InputState& input) : input_(input) {}

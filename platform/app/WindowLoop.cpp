@@ -36,9 +36,10 @@ void reportScreenshots(const AppOptions& o, int written) {
     if (!o.screenshotsDir.empty()) Log::info("app: " + std::to_string(written) + " screenshots in " + o.screenshotsDir);
 }
 
-int runWindow(World& world, const AppOptions& o, const std::function<bool(World&)>& perFrame) {
+int runWindow(World& world, const AppOptions& o, const std::function<bool(World&)>& perFrame,
+              const WindowTools& tools) {
     std::string error;
-    std::unique_ptr<WindowSession> session = WindowSession::open(world, o, perFrame, error);
+    std::unique_ptr<WindowSession> session = WindowSession::open(world, o, perFrame, error, tools);
     if (!session) {
         std::cerr << "bladebloom: " << error << "\n";
         return 2;
@@ -48,7 +49,8 @@ int runWindow(World& world, const AppOptions& o, const std::function<bool(World&
     return 0;
 }
 
-int runHeadlessWithScreenshots(World& world, const AppOptions& o, const std::function<bool(World&)>& perFrame) {
+int runHeadlessWithScreenshots(World& world, const AppOptions& o, const std::function<bool(World&)>& perFrame,
+                               ReplayPlayer* replay) {
     // Without a display this is SDL's offscreen driver; a chosen SDL_VIDEODRIVER is kept.
     if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     GlWindow::Config config;
@@ -83,7 +85,7 @@ int runHeadlessWithScreenshots(World& world, const AppOptions& o, const std::fun
         renderer.draw(world, width, height);
         if (due) requestScreenshot(world, o, screenshots);
     };
-    runHeadless(world, o, perFrame);
+    runHeadless(world, o, perFrame, replay);
     reportScreenshots(o, screenshots);
     world.onRender = nullptr;
     FrameCapture::uninstallWriter();

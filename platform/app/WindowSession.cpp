@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,6 +13,8 @@
 #include "platform/app/WindowSettings.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/Renderer.h"
+#include "platform/replay/ReplayPlayer.h"
+#include "platform/replay/ReplayRecorder.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -22,7 +25,8 @@ WindowSession::WindowSession(World& world, const AppOptions& options, std::funct
     : world_(world), options_(options), perFrame_(std::move(perFrame)) {}
 
 std::unique_ptr<WindowSession> WindowSession::open(World& world, const AppOptions& o,
-                                                   std::function<bool(World&)> perFrame, std::string& error) {
+                                                   std::function<bool(World&)> perFrame, std::string& error,
+                                                   const WindowTools& tools) {
     WindowSettings settings = WindowSettings::load();
     if (o.screenGiven) {
         settings.width = o.screenWidth;
@@ -64,6 +68,8 @@ std::unique_ptr<WindowSession> WindowSession::open(World& world, const AppOption
     }
     WindowSession* self = s.get();
     world.onRender = [self] { self->render(); };
+    s->tools_ = tools;
+    s->errorsBefore_ = Log::errorCount();
     s->ticksPerSecond_ = double(SDL_GetPerformanceFrequency());
     s->last_ = SDL_GetPerformanceCounter();
     return s;
@@ -114,6 +120,22 @@ void WindowSession::idle() {
 #endif
 }
 
+// DIR/replay-YYYYMMDD-HHMMSS-frameN[-why].bbreplay; one log line either way.
+void WindowSession::writeSessionReplay(const char* why) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    const std::string name =
+        "replay-" + std::string(stamp) + "-frame" + std::to_string(tools_.session->frames()) + why + ".bbreplay";
+    const std::string path = (std::filesystem::path(tools_.sessionFolder) / name).string();
+    std::string error;
+    if (tools_.session->write(path, error))
+        Log::info("replay: " + std::to_string(tools_.session->frames()) + " frames written to " + path +
+                  " (play it with --replay)");
+    else
+        Log::warn("replay: " + error);
+}
+
 bool WindowSession::step() {
     WindowInput::Actions a;
     SDL_Event e;
@@ -138,12 +160,21 @@ bool WindowSession::step() {
         last_ = SDL_GetPerformanceCounter();  // the pause is not a long frame
         return true;
     }
+    if (tools_.replay && tools_.replay->done()) return false;
     const uint64_t now = SDL_GetPerformanceCounter();
-    const float dt = float(double(now - last_) / ticksPerSecond_);
+    const float dt = tools_.replay ? tools_.replay->nextSeconds() : float(double(now - last_) / ticksPerSecond_);
     last_ = now;
     world_.frame(dt);
     window_->swap();
     ++frames_;
+    if (tools_.session) {
+        if (a.saveReplay) writeSessionReplay("");
+        // Only the first error: the recording up to it is what reproduces it.
+        if (!errorReplayWritten_ && Log::errorCount() != errorsBefore_) {
+            errorReplayWritten_ = true;
+            writeSessionReplay("-error");
+        }
+    }
     if (perFrame_ && !perFrame_(world_)) return false;
     if (options_.frames >= 0 && frames_ >= options_.frames) return false;
     if (!options_.untilScene.empty() && world_.scenes().activeName() == options_.untilScene) return false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/app/AppOptions.h"
+#include "platform/app/WindowTools.h"
 
 namespace plat {
 
@@ -20,9 +21,10 @@ class WindowSession {
 public:
     // Null when no window with a GL context can be opened or there is no display; the reason
     // goes to `error` (for stderr).
+    // `tools`: a replay to play, the session recording to keep (WindowTools).
     static std::unique_ptr<WindowSession> open(World& world, const AppOptions& options,
                                                std::function<bool(World&)> perFrame,
-                                               std::string& error);
+                                               std::string& error, const WindowTools& tools = {});
     // Saves the window's size and full-screen state and hands the world back without renderer.
     ~WindowSession();
     WindowSession(const WindowSession&) = delete;
@@ -45,6 +47,8 @@ private:
     void render();
     // Waits for an event while standing still (desktop); the browser never blocks.
     void idle();
+    // Writes the session recording to the tools' folder; `why` ends the file name.
+    void writeSessionReplay(const char* why);
 
     World& world_;
     AppOptions options_;
@@ -59,6 +63,9 @@ private:
     bool controllers_ = false;  // SDL's game controller subsystem is up
     int64_t frames_ = 0;
     int screenshots_ = 0;
+    WindowTools tools_;
+    uint64_t errorsBefore_ = 0;  // error lines logged before the session opened
+    bool errorReplayWritten_ = false;
 };
 
 }  // namespace plat

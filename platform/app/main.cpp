@@ -7,11 +7,14 @@
 #include "platform/app/AppOptions.h"
 #include "platform/app/AudioPacing.h"
 #include "platform/app/CommandLine.h"
-#include "bot/AutoplayBot.h"
 #include "platform/app/HeadlessLoop.h"
 #include "platform/app/ScenarioRunner.h"
 #include "platform/app/WindowLoop.h"
+#include "platform/replay/Replay.h"
+#include "platform/replay/ReplayPlayer.h"
+#include "platform/replay/ReplayRecorder.h"
 #include "platform/world/World.h"
+#include "platform/app/Autoplayer.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/ProjectSettings.h"
 #include "platform/scene/SceneLoading.h"
@@ -33,16 +36,48 @@ long residentKilobytes() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// The window keeps its whole session for F2 and error reports: a replay has to start where
+// the run started, so it cannot drop its beginning. 64 MB is many hours of play.
+constexpr size_t kSessionBytes = size_t(64) << 20;
+
 }  // namespace
 
 int main(int argc, char** argv) {
     plat::AppOptions o;
     if (auto status = plat::CommandLine::parse(argc, argv, o, std::cout, std::cerr)) return *status;
 
+    // A replay starts as its recording did: seed, first scene, screen, saved game.
+    plat::Replay replay;
+    if (!o.replayPath.empty()) {
+        std::string error;
+        if (!plat::Replay::load(o.replayPath, replay, error)) {
+            std::cerr << "bladebloom: replay " << error << "\n";
+            return 2;
+        }
+        o.seed = replay.start.seed;
+        o.scene = replay.start.scene;
+        o.screenWidth = replay.start.screenWidth;
+        o.screenHeight = replay.start.screenHeight;
+        o.screenGiven = true;
+    }
+
     if (!o.dataDir.empty()) plat::Application::setDataPath(o.dataDir);
     const std::string data = plat::Application::dataPath();
     plat::Log::openFile((std::filesystem::path(data) / "bladebloom.log").string());
-    plat::Prefs::open(data);
+    if (o.replayPath.empty()) {
+        plat::Prefs::open(data);
+    } else if (!o.dataDir.empty()) {
+        // The replay's saved game is written where it was asked for, never over someone's game.
+        plat::Prefs::open(data);
+        if (!plat::Prefs::store().entries().empty()) {
+            std::cerr << "bladebloom: --replay writes the recorded saved game into " << data
+                      << "; give it a --data-dir without a saved game\n";
+            plat::Prefs::store().close();
+            return 2;
+        }
+    }
+    // Without --data-dir a replay's saved game lives in memory only: the player's is untouched.
+    if (!o.replayPath.empty()) plat::ReplayPlayer::restorePrefs(plat::Prefs::store(), replay.start.prefs);
     if (!o.headless) plat::PlatformSettings::open(data);
     plat::Random::seed(o.seed);
     plat::Application::setScreenSize(o.screenWidth, o.screenHeight);
@@ -75,6 +110,8 @@ int main(int argc, char** argv) {
                 status = runner.run();
             }
         } else {
+            const plat::ReplayStart start{plat::Application::version(), plat::Application::build(), o.seed,
+                                          o.scene, o.screenWidth, o.screenHeight, plat::Prefs::store().entries()};
             std::string error;
             if (!world.scenes().loadNow(o.scene, &error)) {
                 std::cerr << "bladebloom: " << error << "\n";
@@ -82,37 +119,64 @@ int main(int argc, char** argv) {
                 plat::PlatformSettings::close();
                 return 2;
             }
-            plat::AutoplayBot bot(world);
+            std::unique_ptr<plat::Autoplayer> bot = o.autoplay ? plat::Autoplayer::make(world) : nullptr;
+            if (o.autoplay && !bot) {
+                std::cerr << "bladebloom: --autoplay: this build provides no autoplayer\n";
+                return 2;
+            }
             std::function<bool(plat::World&)> perFrame;
-            if (o.autoplay) {
+            if (bot) {
                 // Every minute of game time the bot's run logs where it is and the resident
                 // memory, for soak runs.
                 perFrame = [&bot, &o](plat::World& w) {
                     const int64_t perMinute = static_cast<int64_t>(60.f / o.dt + 0.5f);
-                    const bool going = bot.step();
-                    if (bot.counts().frames % perMinute == 0)
-                        plat::Log::info("Autoplay: minute " + std::to_string(bot.counts().frames / perMinute) +
+                    const bool going = bot->step();
+                    if (bot->frames() % perMinute == 0)
+                        plat::Log::info("Autoplay: minute " + std::to_string(bot->frames() / perMinute) +
                                         ", resident " + std::to_string(residentKilobytes()) + " kB, in " +
                                         w.scenes().activeName());
                     return going;
                 };
             }
+            std::unique_ptr<plat::ReplayPlayer> player;
+            std::unique_ptr<plat::ReplayRecorder> recorder;
+            if (!o.replayPath.empty()) {
+                player = std::make_unique<plat::ReplayPlayer>(world, replay);
+            } else if (!o.recordPath.empty() || !o.headless) {
+                recorder = std::make_unique<plat::ReplayRecorder>(world, start, o.recordPath.empty() ? kSessionBytes : 0);
+            }
             if (o.headless && !o.screenshotsDir.empty()) {
-                status = plat::runHeadlessWithScreenshots(world, o, perFrame);
+                status = plat::runHeadlessWithScreenshots(world, o, perFrame, player.get());
             } else if (o.headless) {
-                plat::runHeadless(world, o, perFrame);
+                plat::runHeadless(world, o, perFrame, player.get());
             } else {
-                status = plat::runWindow(world, o, perFrame);
+                plat::WindowTools tools;
+                tools.replay = player.get();
+                tools.session = recorder.get();
+                tools.sessionFolder = (std::filesystem::path(data) / "replays").string();
+                status = plat::runWindow(world, o, perFrame, tools);
             }
-            if (o.autoplay) {
-                const auto& c = bot.counts();
-                plat::Log::info("Autoplay: " + std::to_string(c.frames) + " frames, " +
-                                std::to_string(c.scenes) + " scenes, " +
-                                std::to_string(c.attacks) + " attacks, " +
-                                std::to_string(c.cards) + " cards, " +
-                                std::to_string(c.replays) + " replays, ended in " +
-                                world.scenes().activeName());
+            if (player) {
+                std::string why;
+                if (player->finish(why)) {
+                    plat::Log::info("replay: " + std::to_string(player->framesPlayed()) + " frames played as recorded, ended in " +
+                                    world.scenes().activeName());
+                } else {
+                    std::cerr << "bladebloom: replay " << o.replayPath << ": " << why << "\n";
+                    if (status == 0) status = 1;
+                }
             }
+            if (recorder && !o.recordPath.empty()) {
+                std::string why;
+                if (recorder->write(o.recordPath, why)) {
+                    plat::Log::info("replay: " + std::to_string(recorder->frames()) + " frames recorded to " + o.recordPath +
+                                    " (" + std::to_string(recorder->bytes() / 1024) + " kB)");
+                } else {
+                    std::cerr << "bladebloom: " << why << "\n";
+                    if (status == 0) status = 1;
+                }
+            }
+            if (bot) plat::Log::info("Autoplay: " + bot->summary() + ", ended in " + world.scenes().activeName());
             // A run told to reach a scene fails when it stopped anywhere else (frame limit,
             // quit): tests and tools read the exit status.
             if (status == 0 && !o.untilScene.empty() && world.scenes().activeName() != o.untilScene) {

@@ -12,7 +12,7 @@ class World;
 class SceneObject;
 
 // Paths into the running world, as scenario scripts and tools write them:
-//   /Enemy/Ninja[1]/#0        objects from the scene root ([k]: k-th sibling of that name,
+//   /Level/Crate[1]/#0        objects from the scene root ([k]: k-th sibling of that name,
 //                             #k: k-th child whatever its name, from 0)
 //   $player, $game, ...       named roots registered by the game
 //   time                      the world's clock

@@ -52,35 +52,36 @@ void InputState::beginFrame() {
     focusLost_ = false;
     pressed_.reset();
     released_.reset();
-    for (const Event& e : events_) {
+    if (tap_) tap_->beforeFrame(*this, events_);
+    for (const InputEvent& e : events_) {
         switch (e.kind) {
-            case Kind::Down:
+            case InputEvent::Kind::PointerDown:
                 down_ = held_ = true;
                 position_ = e.pos;
                 break;
-            case Kind::Move:
+            case InputEvent::Kind::PointerMove:
                 position_ = e.pos;
                 break;
-            case Kind::Up:
+            case InputEvent::Kind::PointerUp:
                 if (held_) up_ = true;
                 held_ = false;
                 position_ = e.pos;
                 break;
-            case Kind::Key:
+            case InputEvent::Kind::Key:
                 pressed_.set(index(e.key));
                 break;
-            case Kind::KeyDown:
+            case InputEvent::Kind::KeyDown:
                 if (!keysHeld_[index(e.key)]) pressed_.set(index(e.key));
                 keysHeld_.set(index(e.key));
                 break;
-            case Kind::KeyUp:
+            case InputEvent::Kind::KeyUp:
                 if (keysHeld_[index(e.key)]) released_.set(index(e.key));
                 keysHeld_.reset(index(e.key));
                 break;
-            case Kind::Stick:
+            case InputEvent::Kind::Stick:
                 stick_ = e.pos;
                 break;
-            case Kind::FocusLost:
+            case InputEvent::Kind::FocusLost:
                 focusLost_ = true;
                 break;
         }

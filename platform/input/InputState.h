@@ -1,5 +1,6 @@
 #pragma once
 #include <bitset>
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,25 @@ std::string_view keyName(Key k);
 // [Limit: 0 <= deadZone < 1]; a raw length above 1 (square gates) is limited to 1.
 glm::vec2 applyDeadZone(glm::vec2 raw, float deadZone);
 
+// One raw event as the window, a script or a tool queued it, before the frame reads it.
+struct InputEvent {
+    enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, Key, KeyDown, KeyUp, Stick, FocusLost };
+    Kind kind;
+    glm::vec2 pos;  // screen pixels, origin bottom left (pointer kinds); the stick's value (Stick)
+    Key key;        // Key::Count unless kind is Key, KeyDown or KeyUp
+};
+
+class InputState;
+
+// Sees every frame's raw events at the start of the frame, before they are applied, and may
+// change them: a replay recorder copies them, a replay player puts the recorded ones in their
+// place. One tap at a time; none costs nothing.
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void beforeFrame(InputState& input, std::vector<InputEvent>& events) = 0;
+};
+
 // Pointer, keys and the controller as game code sees them in one frame. The window or a
 // script queues raw events; beginFrame turns them into this frame's pressed / held /
 // released state. Screen pixels have their origin at the bottom left.
@@ -38,24 +58,28 @@ class InputState {
 public:
     static constexpr float kStickDeadZone = 0.2f;  // fraction of the stick's travel
 
-    void queuePointerDown(glm::vec2 pos) { events_.push_back({Kind::Down, pos, Key::Count}); }
-    void queuePointerMove(glm::vec2 pos) { events_.push_back({Kind::Move, pos, Key::Count}); }
-    void queuePointerUp(glm::vec2 pos) { events_.push_back({Kind::Up, pos, Key::Count}); }
-    void queuePointerUp() { events_.push_back({Kind::Up, position_, Key::Count}); }
+    void queuePointerDown(glm::vec2 pos) { events_.push_back({InputEvent::Kind::PointerDown, pos, Key::Count}); }
+    void queuePointerMove(glm::vec2 pos) { events_.push_back({InputEvent::Kind::PointerMove, pos, Key::Count}); }
+    void queuePointerUp(glm::vec2 pos) { events_.push_back({InputEvent::Kind::PointerUp, pos, Key::Count}); }
+    void queuePointerUp() { events_.push_back({InputEvent::Kind::PointerUp, position_, Key::Count}); }
     // A press in the next frame: pressed that frame, never held (developer keys, scripts).
-    void queueKey(Key k) { events_.push_back({Kind::Key, {}, k}); }
+    void queueKey(Key k) { events_.push_back({InputEvent::Kind::Key, {}, k}); }
     // A key or button going down / up; held in between.
-    void queueKeyDown(Key k) { events_.push_back({Kind::KeyDown, {}, k}); }
-    void queueKeyUp(Key k) { events_.push_back({Kind::KeyUp, {}, k}); }
+    void queueKeyDown(Key k) { events_.push_back({InputEvent::Kind::KeyDown, {}, k}); }
+    void queueKeyUp(Key k) { events_.push_back({InputEvent::Kind::KeyUp, {}, k}); }
     // The controller's left stick, already through applyDeadZone; (0, 0) when centred or
     // unplugged.
-    void queueStick(glm::vec2 value) { events_.push_back({Kind::Stick, value, Key::Count}); }
+    void queueStick(glm::vec2 value) { events_.push_back({InputEvent::Kind::Stick, value, Key::Count}); }
     // The window lost the focus or was minimised: focusLost() reads true for one frame.
-    void queueFocusLost() { events_.push_back({Kind::FocusLost, {}, Key::Count}); }
+    void queueFocusLost() { events_.push_back({InputEvent::Kind::FocusLost, {}, Key::Count}); }
     // Lets go of every held key and button (the focus went elsewhere: the key-up events
     // go there too).
     void queueReleaseAll();
     void setScreenSize(int w, int h) { width_ = w; height_ = h; }
+
+    // The tap sees each frame's events from the next beginFrame on; null removes it.
+    void setTap(InputTap* tap) { tap_ = tap; }
+    InputTap* tap() const { return tap_; }
 
     void beginFrame();
 
@@ -79,17 +103,12 @@ public:
     bool focusLost() const { return focusLost_; }
 
 private:
-    enum class Kind { Down, Move, Up, Key, KeyDown, KeyUp, Stick, FocusLost };
-    struct Event {
-        Kind kind;
-        glm::vec2 pos;
-        Key key;
-    };
     static size_t index(Key k) { return static_cast<size_t>(k); }
     using Keys = std::bitset<static_cast<size_t>(Key::Count)>;
     static const Keys& actionKeys();
 
-    std::vector<Event> events_;
+    std::vector<InputEvent> events_;
+    InputTap* tap_ = nullptr;
     bool down_ = false, held_ = false, up_ = false;
     glm::vec2 position_{0};
     Keys pressed_, keysHeld_, released_;

@@ -131,7 +131,7 @@ public:
                 return refValue(refType, v, path);
             case FieldKind::Record: {
                 if (v.is_null()) return RefValue{};
-                if (!v.is_string()) fail(path, "expected the path of a record file, such as \"records/Player.json\"");
+                if (!v.is_string()) fail(path, "expected the path of a record file, such as \"records/<name>.json\"");
                 const TypeInfo* type = TypeRegistry::find(refType);
                 if (!type) fail(path, "record type is not registered");
                 std::string err;
@@ -201,7 +201,7 @@ private:
         }
         SceneObject* obj = nullptr;
         if (auto t = node.find("template"); t != node.end()) {
-            if (!t->is_string()) fail(path + "/template", "expected a template path such as \"templates/Ninja.json\"");
+            if (!t->is_string()) fail(path + "/template", "expected a template path such as \"templates/<name>.json\"");
             std::string err;
             const SceneObject* tmpl = cache_.loadTemplate(t->get<std::string>(), &err);
             if (!tmpl) fail(path + "/template", err);
@@ -228,7 +228,7 @@ private:
         }
         if (auto l = node.find("layer"); l != node.end()) {
             int layer = l->is_string() ? Layers::fromName(l->get<std::string>()) : -1;
-            if (layer < 0) fail(path + "/layer", "unknown layer; use a name such as \"Default\", \"Player\", \"Enemy\"");
+            if (layer < 0) fail(path + "/layer", "unknown layer; use \"Default\" or a name of the project's \"layers\" in project.json");
             obj->layer = layer;
         }
         if (auto tg = node.find("tag"); tg != node.end()) {

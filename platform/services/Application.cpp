@@ -12,6 +12,13 @@
 
 #include "platform/services/Log.h"
 
+#ifndef BLADEBLOOM_VERSION
+#define BLADEBLOOM_VERSION "0"
+#endif
+#ifndef BLADEBLOOM_BUILD
+#define BLADEBLOOM_BUILD "unknown"
+#endif
+
 namespace plat {
 namespace {
 
@@ -123,5 +130,8 @@ std::string_view Application::platformName() { return platformKindName(platform(
 void Application::setPlatform(PlatformKind kind) { state().platformOverride = kind; }
 
 void Application::clearPlatform() { state().platformOverride.reset(); }
+
+const char* Application::version() { return BLADEBLOOM_VERSION; }
+const char* Application::build() { return BLADEBLOOM_BUILD; }
 
 }  // namespace plat

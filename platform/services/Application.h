@@ -21,6 +21,11 @@ public:
     static void setDataPath(const std::string& path);
 
     static const char* productName() { return "Bladebloom"; }
+    // The game's version ("1.0.0"), raised whenever play can change: replays recorded by
+    // another version are refused. build() is the commit the build was configured from
+    // ("unknown" outside a git checkout), for messages only.
+    static const char* version();
+    static const char* build();
 
     // Asks the main loop to stop at the end of the current frame.
     static void quit();

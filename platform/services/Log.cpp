@@ -43,6 +43,7 @@ struct State {
     size_t count = 0;  // lines held, at most kRecentLines
     std::vector<std::string> ordered;
     bool orderedStale = false;
+    uint64_t errors = 0;
 
     State() : console(std::make_shared<spdlog::sinks::stderr_sink_mt>()) {
         console->set_pattern("[%H:%M:%S.%e] [%l] %v");
@@ -64,6 +65,7 @@ State& state() {
 void Log::write(LogLevel level, std::string_view text) {
     State& s = state();
     std::lock_guard lock(s.mutex);
+    if (level == LogLevel::Error) ++s.errors;
     s.ring[s.next].assign(text);
     s.next = (s.next + 1) % kRecentLines;
     if (s.count < kRecentLines) ++s.count;
@@ -141,6 +143,12 @@ void Log::clearRecent() {
     s.count = 0;
     s.ordered.clear();
     s.orderedStale = false;
+}
+
+uint64_t Log::errorCount() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.errors;
 }
 
 }  // namespace plat

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     // The most recent lines (at most 512), oldest first, text only.
     static const std::vector<std::string>& recent();
     static void clearRecent();
+    // Error lines written since the start (the window's session replay is kept when it grows).
+    static uint64_t errorCount();
 };
 
 }  // namespace plat

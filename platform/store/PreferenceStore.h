@@ -19,6 +19,9 @@ namespace plat {
 // deleted, with one log line naming both paths, and the store starts empty on a new file.
 class PreferenceStore {
 public:
+    using Value = std::variant<int, std::string>;
+    using Entries = std::map<std::string, Value, std::less<>>;
+
     PreferenceStore();   // in memory only until open()
     ~PreferenceStore();  // close(): unsaved changes are flushed
     PreferenceStore(const PreferenceStore&) = delete;
@@ -53,8 +56,10 @@ public:
     // True when memory holds changes the file does not.
     bool hasUnsavedChanges() const { return dirty_; }
 
+    // Every key in memory, in key order (replays keep the store a run started from).
+    const Entries& entries() const { return values_; }
+
 private:
-    using Value = std::variant<int, std::string>;
     enum class Attach { Ok, Broken, Unavailable };
 
     Attach attach(std::string& reason);  // leaves db_ null unless it returns Ok
@@ -62,7 +67,7 @@ private:
     bool moveAside(const std::string& reason);
     void detach();
 
-    std::map<std::string, Value, std::less<>> values_;
+    Entries values_;
     sqlite3* db_ = nullptr;
     std::string path_;
     bool dirty_ = false;   // memory differs from the file

@@ -12,7 +12,6 @@
 
 namespace {
 
-using plat::AutoplayBot;
 
 // A hero at the origin registered with the GameManager, and an "Enemy" parent.
 struct BotWorld : test::UiWorld {

@@ -62,7 +62,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedFlags, testing::Values(
     RefusedFlag{{"--data-dir", ""}, "--data-dir"},
     RefusedFlag{{"--data-dir", "/proc/version/sub"}, "--data-dir"},  // under a file
     RefusedFlag{{"--script", ""}, "--script"},
-    RefusedFlag{{"--no-such-flag"}, "--no-such-flag"}));
+    RefusedFlag{{"--no-such-flag"}, "--no-such-flag"},
+    RefusedFlag{{"--record", ""}, "--record"},
+    RefusedFlag{{"--replay", ""}, "--replay"},
+    // A replay's start and input come from its file; a script is reproduced by itself.
+    RefusedFlag{{"--replay", "a.bbreplay", "--scene", "Level2"}, "--scene excludes --replay"},
+    RefusedFlag{{"--replay", "a.bbreplay", "--autoplay"}, "--autoplay excludes --replay"},
+    RefusedFlag{{"--replay", "a.bbreplay", "--seed", "3"}, "--seed excludes --replay"},
+    RefusedFlag{{"--replay", "a.bbreplay", "--record", "b.bbreplay"}, "--record excludes --replay"},
+    RefusedFlag{{"--record", "b.bbreplay", "--script", "a.txt"}, "--script excludes --record"}));
 
 TEST(CommandLine, GoodFlagsAreTakenAsGiven) {
     test::TempDir dir;

@@ -114,6 +114,7 @@ struct KeyCase {
     SDL_Event event;
     Key queued;  // Key::Count: nothing
     bool toggles;
+    bool savesReplay = false;
 };
 
 class Keys : public testing::TestWithParam<KeyCase> {};
@@ -126,6 +127,7 @@ TEST_P(Keys, QueueGameKeysAndToggleFullScreen) {
     input.handle(c.event, a);
     state.beginFrame();
     EXPECT_EQ(a.toggleFullscreen, c.toggles) << c.why;
+    EXPECT_EQ(a.saveReplay, c.savesReplay) << c.why;
     for (int k = 0; k < int(Key::Count); ++k) {
         EXPECT_EQ(state.keyPressed(Key(k)), Key(k) == c.queued) << c.why << ", key " << k;
     }
@@ -138,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Keys, testing::Values(
     KeyCase{"Alt+Enter toggles", key(SDLK_RETURN, KMOD_LALT), Key::Return, true},
     KeyCase{"Enter alone does not", key(SDLK_RETURN), Key::Return, false},
     KeyCase{"a held key repeating is one press", key(SDLK_p, 0, 1), Key::Count, false},
-    KeyCase{"keys the game does not know", key(SDLK_q), Key::Count, false}));
+    KeyCase{"keys the game does not know", key(SDLK_q), Key::Count, false},
+    KeyCase{"F2 writes the session's replay, the game never sees it", key(SDLK_F2), Key::Count, false, true}));
 
 TEST(WindowEvents, BecomeActionsForTheLoop) {
     plat::InputState state;

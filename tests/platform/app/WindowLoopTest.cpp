@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include "core/GameManager.h"
-#include "bot/AutoplayBot.h"
+#include "platform/app/Autoplayer.h"
 #include "platform/app/HeadlessLoop.h"
 #include "platform/app/WindowLoop.h"
 #include "platform/app/WindowSettings.h"
+#include "platform/replay/Replay.h"
+#include "platform/replay/ReplayRecorder.h"
 #include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
@@ -167,6 +169,48 @@ TEST_F(Loops, MouseClicksInTheWindowPressTheButtonUnderThem) {
     EXPECT_EQ(pressed, std::vector<std::string>{"LowerLeft"});
 }
 
+// The window's session recording is written on F2 and on the session's first error line,
+// each a complete replay of the frames so far.
+TEST_F(Loops, SessionReplayIsWrittenOnF2AndOnTheFirstError) {
+    plat::World world;
+    plat::AppOptions o;
+    o.frames = 8;
+    o.screenWidth = 100;
+    o.screenHeight = 200;
+    o.screenGiven = true;
+    plat::ReplayRecorder session(world, {plat::Application::version(), "test", 1, "none", 100, 200, {}});
+    plat::WindowTools tools;
+    tools.session = &session;
+    tools.sessionFolder = (dir_ / "replays").string();
+    int frames = 0;
+    const int status = plat::runWindow(
+        world, o,
+        [&](plat::World&) {
+            ++frames;
+            if (frames == 2) {
+                SDL_Event e{};
+                e.type = SDL_KEYDOWN;
+                e.key.keysym.sym = SDLK_F2;
+                SDL_PushEvent(&e);
+            }
+            if (frames == 4 || frames == 5) plat::Log::error("test: something worth reporting");
+            return true;
+        },
+        tools);
+    if (status == 2) GTEST_SKIP() << "no window with a GL context can be opened here";
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_ / "replays")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u) << "one on F2, one on the first error only";
+    EXPECT_NE(names[0].find("-frame3.bbreplay"), std::string::npos) << names[0];
+    EXPECT_NE(names[1].find("-frame5-error.bbreplay"), std::string::npos) << names[1];
+    for (const std::string& name : names) {
+        plat::Replay r;
+        std::string error;
+        EXPECT_TRUE(plat::Replay::load((dir_ / "replays" / name).string(), r, error)) << error;
+    }
+}
+
 // Losing focus stops the world where it is; when the focus returns, play resumes without a
 // long frame for the time away, and the game's own time scale is untouched.
 TEST_F(Loops, WindowStandsStillWithoutFocusAndResumesWithoutALongFrame) {
@@ -291,13 +335,15 @@ TEST_F(Loops, DrawingEveryFrameLeavesTheGameAsItWould) {
         world.input().setScreenSize(135, 240);
         std::string error;
         EXPECT_TRUE(world.scenes().loadNow("Level1", &error)) << error;
-        plat::AutoplayBot bot(world);
+        std::unique_ptr<plat::Autoplayer> bot = plat::Autoplayer::make(world);
+        EXPECT_TRUE(bot) << "the game provides its autoplayer";
+        if (!bot) return std::string();
         plat::AppOptions o;
         o.headless = true;
         o.frames = 600;
         o.screenWidth = 135;
         o.screenHeight = 240;
-        auto step = [&bot](plat::World&) { return bot.step(); };
+        auto step = [&bot](plat::World&) { return bot->step(); };
         status = 0;
         if (draw) {
             o.every = 1;
