@@ -2,7 +2,7 @@
 // small template must copy and go quickly.
 #include <benchmark/benchmark.h>
 
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/core/Reflector.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
 #include "platform/nav/NavAgent.h"

@@ -8,7 +8,7 @@
 
 #include "AllocationCounter.h"
 
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
 #include "platform/nav/NavAgent.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/core/ObjectPath.h"
+#include "platform/world/ObjectPath.h"
 #include "platform/core/Reflector.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavAgent.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/core/Behaviour.h"
 
 // Base of the four scene-wide managers. The first copy created in a run becomes the instance

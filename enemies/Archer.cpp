@@ -6,6 +6,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
 #include "platform/audio/Sound.h"
+#include "ui/HitFeedback.h"
 #include "platform/physics/Collider.h"
 #include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"
@@ -46,6 +47,7 @@ void Archer::ThunderAttack() {
     anim->setTrigger("attack");
     plat::SceneObject* shot = instantiate(*arrow);
     plat::Sound::playAt("arrow_loose", arrowTransform->position(), 0.8f);
+    HitFeedback::RangedAttack(sceneObject());
     arrowTran->sceneObject().setActive(false);
     plat::Transform& t = shot->transform();
     t.lookAt(t.position() + arrowTransform->forward());

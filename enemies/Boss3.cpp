@@ -50,6 +50,7 @@ void Boss3::Attack() {
         else if (rangNum <= 15) ThunderAttack();
         else iceAttack();
         HitFeedback::BossSkill(transform(), "boss3_skill");
+        HitFeedback::RangedAttack(sceneObject());
         attackTime = 0;
     }
     if (attackTime < waitAttackTime && !anim->currentState().isTag("Attack")) {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"

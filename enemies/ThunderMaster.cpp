@@ -5,6 +5,7 @@
 #include "enemies/EnemyCommon.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
+#include "ui/HitFeedback.h"
 #include "platform/physics/Collider.h"
 #include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"
@@ -37,6 +38,7 @@ void ThunderMaster::onFrame() {
 void ThunderMaster::ThunderAttack() {
     if (!EnemyCommon::HasPlayer()) return;
     plat::SceneObject* strike = instantiate(*thunder);
+    HitFeedback::RangedAttack(sceneObject());
     strike->transform().setPosition(EnemyCommon::Player().transform().position());
     anim->setTrigger("attack");
 }

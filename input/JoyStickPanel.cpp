@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "input/MorvikToolkit.h"
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/core/Reflector.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneLoading.h"

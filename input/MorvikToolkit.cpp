@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Log.h"

@@ -1,6 +1,6 @@
 #include "levels/AnalyticsStarter.h"
 
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/core/Reflector.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"

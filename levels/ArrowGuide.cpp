@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/core/Reflector.h"
 #include "platform/core/SceneObject.h"
 #include "platform/time/Time.h"

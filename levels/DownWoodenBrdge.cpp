@@ -1,6 +1,6 @@
 #include "levels/DownWoodenBrdge.h"
 
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/core/Reflector.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"

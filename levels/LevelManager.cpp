@@ -5,8 +5,8 @@
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
 #include "levels/SaveManager.h"
-#include "platform/core/Api.h"
-#include "platform/core/ObjectPath.h"
+#include "platform/world/Api.h"
+#include "platform/world/ObjectPath.h"
 #include "platform/core/Reflector.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneLoading.h"
@@ -16,6 +16,7 @@
 #include "player/JoyStickDemoCharacterController.h"
 #include "ui/UIManager.h"
 #include "ui/HitFeedback.h"
+#include "ui/RunSummary.h"
 
 void LevelManager::onFrame() {
     plat::SceneObject* enemies = plat::findByName(kEnemyParent);
@@ -37,6 +38,7 @@ void LevelManager::LevelStarted() {
     const auto found = std::find(level.begin(), level.end(), active);
     if (found == level.end()) return;  // a test arena or a scene outside the play order
     if (SaveManager* save = SaveManager::Instance()) save->LevelStarted();
+    RunSummary::LevelStarted();
 }
 
 void LevelManager::FollowScene(const std::string& scene) {

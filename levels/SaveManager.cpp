@@ -4,7 +4,7 @@
 
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
-#include "platform/core/ObjectPath.h"
+#include "platform/world/ObjectPath.h"
 #include "platform/core/Reflector.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Log.h"

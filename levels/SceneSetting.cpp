@@ -1,6 +1,6 @@
 #include "levels/SceneSetting.h"
 
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/core/Reflector.h"
 #include "player/JoyStickDemoCharacterController.h"
 

@@ -3,12 +3,14 @@
 #include "levels/LevelManager.h"
 #include "platform/audio/Sound.h"
 #include "platform/core/Reflector.h"
+#include "ui/RunSummary.h"
 
 void TranspointOne::onContactBegin(plat::Collider&) {
     LevelManager* flow = LevelManager::Instance();
     if (!flow || !flow->open || next) return;
     next = true;
     plat::Sound::play("level_passed");
+    RunSummary::Show(int(flow->level.size()));
     flow->reStart();
 }
 

@@ -3,6 +3,7 @@
 #include "core/CharacterState.h"
 #include "platform/audio/Sound.h"
 #include "player/JoyStickDemoCharacterController.h"
+#include "ui/FeedbackOverlay.h"
 
 namespace {
 
@@ -18,16 +19,26 @@ void HitFeedback::Damaged(CharacterState& target, float amount, float hpBefore) 
     const bool hero = isHero(target);
     const bool died = target.Hp() <= 0;
     const glm::vec3 at = target.transform().position();
+    FeedbackOverlay& overlay = FeedbackOverlay::Get();
+    overlay.ShowDamage(at, amount, hero);
     if (hero) {
         plat::Sound::playAt(died ? "hero_death" : "hero_hurt", at);
+        overlay.Shake(died ? 1.5f : 1.f);
     } else {
         plat::Sound::playAt("hit", at, 0.9f);
         if (died) plat::Sound::playAt("enemy_death", at);
+        overlay.Flash(target.sceneObject());
     }
 }
 
 void HitFeedback::BossSkill(const plat::Transform& boss, std::string_view sound) {
     plat::Sound::playAt(sound, boss.position());
+    FeedbackOverlay::Get().Shake(1.3f);
 }
 
-void HitFeedback::ExitOpened() { plat::Sound::play("exit_open"); }
+void HitFeedback::RangedAttack(const plat::SceneObject& attacker) { FeedbackOverlay::Get().RangedAttack(attacker); }
+
+void HitFeedback::ExitOpened() {
+    plat::Sound::play("exit_open");
+    FeedbackOverlay::Get().ExitOpened();
+}

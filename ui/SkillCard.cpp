@@ -7,6 +7,7 @@
 #include "platform/services/Log.h"
 #include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"
+#include "ui/RunSummary.h"
 #include "ui/UIManager.h"
 
 JoyStickDemoCharacterController* SkillCard::Player(const char* forWhat) {
@@ -22,6 +23,7 @@ JoyStickDemoCharacterController* SkillCard::Player(const char* forWhat) {
 void SkillCard::Take(SkillMethod playerMethod) {
     plat::Time::setTimeScale(1);
     plat::Sound::play("card");
+    RunSummary::CardTaken();
     if (JoyStickDemoCharacterController* player = Player("a skill card")) (player->*playerMethod)();
     UIManager* ui = UIManager::Instance();
     if (!ui) return;

@@ -6,7 +6,7 @@
 
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
-#include "platform/core/ObjectPath.h"
+#include "platform/world/ObjectPath.h"
 #include "platform/core/Reflector.h"
 #include "platform/input/Input.h"
 #include "platform/services/Log.h"

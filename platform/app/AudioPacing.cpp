@@ -8,22 +8,26 @@
 #include "platform/world/World.h"
 
 namespace plat {
+namespace {
+constexpr double kMaxHoldSeconds = 0.5;
+}  // namespace
 
 AudioPacing::AudioPacing(World& world, bool enabled, float fixedFrameSeconds) {
     if (!enabled || !Sound::start()) return;
     started_ = true;
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point begin = Clock::now();
     long frames = 0;
-    world.endOfFrameHooks.push_back([&world, begin, frames, fixedFrameSeconds]() mutable {
+    world.endOfFrameHooks.push_back([&world, frames, fixedFrameSeconds]() mutable {
         Sound::endFrame(world.scenes().activeName());
         if (fixedFrameSeconds <= 0) return;
         ++frames;
-        // Frames that ran late (a scene load) are caught up without waiting; after that the
-        // run goes on in step with the clock.
-        const auto due = begin + std::chrono::duration_cast<Clock::duration>(
-                                     std::chrono::duration<double>(double(frames) * fixedFrameSeconds));
-        std::this_thread::sleep_until(due);
+        // The audio device's own clock, not the wall clock: on a busy machine the output
+        // (SDL's disk driver in tests) can fall behind real time, and a run paced by the wall
+        // would then drift against what it writes. A device that stops mixing holds no frame
+        // longer than kMaxHoldSeconds.
+        const double due = double(frames) * fixedFrameSeconds * Sound::outputRate();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(kMaxHoldSeconds);
+        while (double(Sound::framesMixed()) < due && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
 }
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/core/ObjectPath.h"
+#include "platform/world/ObjectPath.h"
 #include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/scene/TextFile.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
 
 namespace plat {
@@ -216,8 +217,16 @@ void WindowInput::handle(const SDL_Event& e, Actions& a) {
         case SDL_KEYUP:
             if (const Key key = keyOf(e.key.keysym.sym); key != Key::Count) input_.queueKeyUp(key);
             break;
-        case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
-        case SDL_CONTROLLERDEVICEREMOVED: closeController(e.cdevice.which); break;
+        // Controllers plugged in or pulled out while the game runs play (and rumble) from then
+        // on; SDL counts the two opens of one device.
+        case SDL_CONTROLLERDEVICEADDED:
+            openController(e.cdevice.which);
+            Haptics::controllerAdded(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closeController(e.cdevice.which);
+            Haptics::controllerRemoved(e.cdevice.which);
+            break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (const Key key = buttonOf(e.cbutton.button); key != Key::Count) input_.queueKeyDown(key);
             break;

@@ -17,6 +17,7 @@
 #include "platform/replay/ReplayRecorder.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
+#include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
 #include "platform/world/World.h"
 
@@ -60,6 +61,7 @@ std::unique_ptr<WindowSession> WindowSession::open(World& world, const AppOption
     s->controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!s->controllers_) Log::warn(std::string("app: game controllers are not available (") + SDL_GetError() + ")");
     s->input_ = std::make_unique<WindowInput>(world.input());
+    Haptics::startControllers();
     s->measure();
     FrameCapture::installWriter(&s->sizes_.drawableW, &s->sizes_.drawableH);
     if (!o.screenshotsDir.empty()) {
@@ -77,6 +79,7 @@ std::unique_ptr<WindowSession> WindowSession::open(World& world, const AppOption
 
 WindowSession::~WindowSession() {
     if (!window_) return;
+    Haptics::stopControllers();
     WindowSettings settings = WindowSettings::load();
     if (!window_->fullscreen()) {
         settings.width = sizes_.windowW;

@@ -1,6 +1,6 @@
 #include "platform/audio/AudioDevice.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 
 namespace plat {
 namespace {

@@ -154,6 +154,9 @@ void Sound::endFrame(std::string_view activeScene) {
     s.pendingCount = 0;
 }
 
+int64_t Sound::framesMixed() { return state().device ? state().device->framesMixed() : 0; }
+int Sound::outputRate() { return state().device ? state().device->rate() : 0; }
+
 long Sound::sentCount() { return state().sent; }
 long Sound::droppedCount() { return state().dropped; }
 

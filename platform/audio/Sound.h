@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <string_view>
 
@@ -30,6 +31,11 @@ public:
 
     // Hands the frame's requests to the mixer and starts the scene's music when it differs.
     static void endFrame(std::string_view activeScene);
+
+    // Output frames the audio device has mixed since start(), and its rate (0 before start):
+    // the clock a headless run with sound keeps step with.
+    static int64_t framesMixed();
+    static int outputRate();
 
     // Sounds handed to the mixer since start(), and requests that lost their place in a
     // busy frame (tests, the log).

@@ -2,8 +2,6 @@
 
 #include "platform/core/Reflector.h"
 #include "platform/core/SceneObject.h"
-#include "platform/world/World.h"
-#include "platform/time/Routine.h"
 
 namespace plat {
 
@@ -14,28 +12,28 @@ bool Behaviour::enabledInWorld() const {
 void Behaviour::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
-    world().componentEnabledChanged(*this);
+    sceneObject().host().componentEnabledChanged(*this);
 }
 
 void Behaviour::callLater(const std::string& method, float seconds) {
-    world().scheduler().callLater(*this, method, seconds);
+    sceneObject().host().callLater(*this, method, seconds);
 }
 
-void Behaviour::cancelCalls() { world().scheduler().cancelCalls(*this, nullptr); }
+void Behaviour::cancelCalls() { sceneObject().host().cancelCalls(*this, nullptr); }
 
 void Behaviour::cancelCalls(const std::string& method) {
-    world().scheduler().cancelCalls(*this, &method);
+    sceneObject().host().cancelCalls(*this, &method);
 }
 
 bool Behaviour::isCallPending(const std::string& method) const {
-    return world().scheduler().isCallPending(*this, method);
+    return sceneObject().host().isCallPending(*this, method);
 }
 
-void Behaviour::startRoutine(Routine routine) {
-    world().scheduler().startRoutine(*this, std::move(routine));
+void Behaviour::startRoutine(Routine&& routine) {
+    sceneObject().host().startRoutine(*this, std::move(routine));
 }
 
-void Behaviour::stopRoutines() { world().scheduler().stopRoutines(sceneObject(), this); }
+void Behaviour::stopRoutines() { sceneObject().host().stopRoutines(sceneObject(), this); }
 
 void Behaviour::reflect(Reflector<Behaviour>& r) {
     // A field (so data and copies carry it) whose writes at run time go through setEnabled.

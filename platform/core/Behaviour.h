@@ -4,11 +4,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
-#include "platform/time/Routine.h"
 
 namespace plat {
 
 class Collider;
+class Routine;  // platform/time: the coroutine type; callers include its header
 
 // A component with an enabled flag, per-frame hooks, trigger contacts, delayed calls by
 // name and routines. Only types that override a per-frame hook are visited each frame.
@@ -37,7 +37,7 @@ public:
     bool isCallPending(const std::string& method) const;
 
     // Runs a routine until it ends, or until this object is deactivated or destroyed.
-    void startRoutine(Routine routine);
+    void startRoutine(Routine&& routine);
     void stopRoutines();
 
     static void reflect(Reflector<Behaviour>& r);

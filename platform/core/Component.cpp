@@ -5,7 +5,6 @@
 #include "platform/core/Reflector.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
-#include "platform/world/World.h"
 
 namespace plat {
 
@@ -21,19 +20,19 @@ const TypeInfo* Component::typeInfo() const {
 }
 
 void Component::destroy(SceneObject* obj, float delaySeconds) const {
-    world().destroy(obj, delaySeconds);
+    sceneObject().host().destroy(obj, delaySeconds);
 }
 
-void Component::destroy(Component* c, float delaySeconds) const { world().destroy(c, delaySeconds); }
+void Component::destroy(Component* c, float delaySeconds) const { sceneObject().host().destroy(c, delaySeconds); }
 
 SceneObject* Component::instantiate(const SceneObject& original, Transform* parent,
                                     bool keepWorldPlacement) const {
-    return world().instantiate(original, parent, keepWorldPlacement);
+    return sceneObject().host().instantiate(original, parent, keepWorldPlacement);
 }
 
 SceneObject* Component::instantiate(const SceneObject& original, const glm::vec3& position,
                                     const glm::quat& rotation, Transform* parent) const {
-    return world().instantiate(original, position, rotation, parent);
+    return sceneObject().host().instantiate(original, position, rotation, parent);
 }
 
 void Component::reflect(Reflector<Component>& r) {

@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "platform/core/Reflector.h"
-#include "platform/world/World.h"
 #include "platform/core/Layers.h"
 
 namespace plat {
 
-SceneObject::SceneObject(World& world, std::string n, bool isTemplate)
-    : name(std::move(n)), world_(&world), isTemplate_(isTemplate) {
+SceneObject::SceneObject(World& world, ObjectHost& host, std::string n, bool isTemplate)
+    : name(std::move(n)), world_(&world), host_(&host), isTemplate_(isTemplate) {
     auto t = std::unique_ptr<Component>(new Transform());
     transform_ = static_cast<Transform*>(t.get());
     t->owner_ = this;
@@ -52,7 +51,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
-    world_->componentAdded(*raw);
+    host_->componentAdded(*raw);
     return raw;
 }
 
@@ -103,7 +102,7 @@ void SceneObject::refreshActive(bool parentActive) {
         // order, so a creation hook that looks among its children finds them active. The
         // list lives on the world and is shared by nested activations (each uses its own
         // tail), so switching objects on during play does not allocate.
-        auto& woken = world_->activationScratch_;
+        auto& woken = host_->activationScratch();
         const size_t base = woken.size();
         markActive(woken);
         for (size_t i = base; i < woken.size(); ++i) {
@@ -118,9 +117,9 @@ void SceneObject::refreshActive(bool parentActive) {
     for (size_t i = 0; i < comps.size(); ++i) comps[i] = {components_[i].get(), components_[i]->objectId()};
     for (size_t i = 0; i < comps.size(); ++i) {
         if (!Object::alive(comps[i].second) || activeInWorld_) continue;
-        world_->deactivate(*comps[i].first);
+        host_->deactivate(*comps[i].first);
     }
-    world_->scheduler().stopRoutines(*this);
+    host_->stopRoutines(*this, nullptr);
     const std::vector<Transform*>& children = transform_->children();
     Snapshot<Transform*, 32> kids(children.size());
     for (size_t i = 0; i < kids.size(); ++i) kids[i] = children[i];
@@ -147,7 +146,7 @@ void SceneObject::runActivation() {
     for (size_t i = 0; i < comps.size(); ++i) comps[i] = {components_[i].get(), components_[i]->objectId()};
     for (size_t i = 0; i < comps.size(); ++i) {
         if (!Object::alive(comps[i].second) || !activeInWorld_) continue;
-        world_->activate(*comps[i].first);
+        host_->activate(*comps[i].first);
     }
 }
 

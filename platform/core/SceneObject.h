@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ObjectHost.h"
 #include "platform/core/Transform.h"
 
 namespace plat {
 
-class World;
+class World;  // the host seen from above: world() hands it to the engine's systems
 
 // An object in the scene: name, active flag, layer, tag, a Transform and components in order.
 // Objects are made by World (createObject, instantiate, scene loading), never by new.
@@ -22,6 +23,7 @@ public:
 
     Transform& transform() const { return *transform_; }
     World& world() const { return *world_; }
+    ObjectHost& host() const { return *host_; }
     const TypeInfo* typeInfo() const override;
 
     bool activeLocally() const { return activeLocally_; }
@@ -89,7 +91,7 @@ public:
 private:
     friend class World;
     friend class Transform;
-    SceneObject(World& world, std::string name, bool isTemplate);
+    SceneObject(World& world, ObjectHost& host, std::string name, bool isTemplate);
     Component* attach(std::unique_ptr<Component> c);
     void parentChanged();
     void refreshActive(bool parentActive);
@@ -97,6 +99,7 @@ private:
     void runActivation();
 
     World* world_;
+    ObjectHost* host_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeLocally_ = true;

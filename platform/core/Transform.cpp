@@ -6,7 +6,7 @@
 
 #include "platform/core/Reflector.h"
 #include "platform/core/SceneObject.h"
-#include "platform/world/World.h"
+#include "platform/core/ObjectHost.h"
 
 namespace plat {
 
@@ -60,7 +60,7 @@ Transform* Transform::find(std::string_view path) const {
 }
 
 int Transform::siblingIndex() const {
-    if (!parent_) return sceneObject().world().rootIndex(sceneObject());
+    if (!parent_) return sceneObject().host().rootIndex(sceneObject());
     auto& s = parent_->children_;
     return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
@@ -76,7 +76,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         if (p == this) return;
     }
     glm::mat4 world = localToWorld();
-    World& w = sceneObject().world();
+    ObjectHost& w = sceneObject().host();
     if (parent_) parent_->detachChild(this);
     else w.detachRoot(sceneObject());
     parent_ = parent;

@@ -26,7 +26,8 @@ Camera* Camera::main() {
 
 glm::mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
-    return glm::lookAtLH(t.position(), t.position() + t.forward(), t.up());
+    const glm::vec3 eye = t.position() + viewOffset;
+    return glm::lookAtLH(eye, eye + t.forward(), t.up());
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {

@@ -16,6 +16,9 @@ public:
     float farClip = 1000;    // world units [Limit: > nearClip]
     glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1};
     bool isMain = true;
+    // Presentation only (a shake): moves the view by this many world units without moving
+    // the camera's object, so whatever follows or reads the camera's placement is unchanged.
+    glm::vec3 viewOffset{0};
 
     // The main camera of the current world, or null.
     static Camera* main();

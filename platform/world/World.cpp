@@ -48,7 +48,7 @@ bool World::exists() { return gCurrent != nullptr; }
 // --- objects ---------------------------------------------------------------------------------
 
 SceneObject* World::newObject(const std::string& name, Transform* parent, bool isTemplate) {
-    auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, name, isTemplate));
+    auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, *this, name, isTemplate));
     SceneObject* raw = obj.get();
     raw->sequence_ = nextSequence_++;
     raw->storageIndex_ = objects_.size();

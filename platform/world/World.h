@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ObjectHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/System.h"
 #include "platform/core/TypeInfo.h"
@@ -20,7 +21,7 @@ class SceneLoading;
 
 // The running game: every scene object, the per-frame lists, time, input, the engine systems
 // and the scene being loaded. One World is current at a time (tests make their own).
-class World {
+class World : public ObjectHost {
 public:
     World();
     ~World();
@@ -39,9 +40,9 @@ public:
     // Copies a template or a live object tree. References inside the tree point at the
     // copies; references outside keep their targets. onCreate/onEnable run before return.
     SceneObject* instantiate(const SceneObject& original, Transform* parent = nullptr,
-                             bool keepWorldPlacement = false);
+                             bool keepWorldPlacement = false) override;
     SceneObject* instantiate(const SceneObject& original, const glm::vec3& position,
-                             const glm::quat& rotation, Transform* parent = nullptr);
+                             const glm::quat& rotation, Transform* parent = nullptr) override;
     // Copies several trees as one (cross references between them are remapped).
     // intoTemplates: the copies are template-space objects (used to build scenes).
     std::vector<SceneObject*> instantiateGroup(const std::vector<const SceneObject*>& originals,
@@ -50,13 +51,13 @@ public:
     void activateCopies(const std::vector<SceneObject*>& roots);
 
     // Removal at the end of this frame, or after delaySeconds of game time.
-    void destroy(SceneObject* obj, float delaySeconds = 0);
-    void destroy(Component* c, float delaySeconds = 0);
+    void destroy(SceneObject* obj, float delaySeconds = 0) override;
+    void destroy(Component* c, float delaySeconds = 0) override;
     void surviveLoads(SceneObject* obj);
     bool survivesLoads(const SceneObject& obj) const { return obj.surviveLoads_; }
 
     const std::vector<SceneObject*>& roots() const { return roots_; }
-    int rootIndex(const SceneObject& o) const;
+    int rootIndex(const SceneObject& o) const override;
     // The first active object with this name (a '/' path walks children), or null.
     SceneObject* findByName(std::string_view name) const;
     // Every component of class T on active objects, in creation order.
@@ -111,13 +112,23 @@ public:
         for (size_t i = 0; i < systemOrder_.size(); ++i) fn(*systemOrder_[i]);
     }
 
-    // --- called by SceneObject / Behaviour -----------------------------------------------
-    void componentEnabledChanged(Behaviour& b);
-    void activate(Component& c);
-    void deactivate(Component& c);
-    void attachRoot(SceneObject& o);
-    void detachRoot(SceneObject& o);
-    void componentAdded(Component& c);
+    // --- the object model's host (called by SceneObject / Behaviour) --------------------
+    void componentEnabledChanged(Behaviour& b) override;
+    void activate(Component& c) override;
+    void deactivate(Component& c) override;
+    void attachRoot(SceneObject& o) override;
+    void detachRoot(SceneObject& o) override;
+    void componentAdded(Component& c) override;
+    std::vector<std::pair<SceneObject*, ObjectId>>& activationScratch() override { return activationScratch_; }
+    void callLater(Behaviour& b, const std::string& method, float seconds) override {
+        scheduler_.callLater(b, method, seconds);
+    }
+    void cancelCalls(const Behaviour& b, const std::string* method) override { scheduler_.cancelCalls(b, method); }
+    bool isCallPending(const Behaviour& b, const std::string& method) const override {
+        return scheduler_.isCallPending(b, method);
+    }
+    void startRoutine(Behaviour& b, Routine&& routine) override { scheduler_.startRoutine(b, std::move(routine)); }
+    void stopRoutines(const SceneObject& obj, const Behaviour* only) override { scheduler_.stopRoutines(obj, only); }
     // Destroys now, without waiting for the end of the frame (scene unloads, shutdown).
     void destroyImmediate(SceneObject* obj);
     void flushDestroys();

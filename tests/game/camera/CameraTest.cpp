@@ -5,7 +5,7 @@
 #include "camera/CameraController.h"
 #include "camera/CameraFollowDriver.h"
 #include "core/GameManager.h"
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"
 

@@ -10,7 +10,7 @@
 #include "enemies/EnemyWeapon.h"
 #include "enemies/Ninja.h"
 #include "enemies/ThunderMaster.h"
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Log.h"
 

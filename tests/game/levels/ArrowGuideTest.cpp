@@ -7,8 +7,8 @@
 #include "levels/ArrowGuide.h"
 #include "levels/BesselPath.h"
 #include "levels/Transpoint.h"
-#include "platform/core/Api.h"
-#include "platform/core/ObjectPath.h"
+#include "platform/world/Api.h"
+#include "platform/world/ObjectPath.h"
 #include "platform/time/Time.h"
 
 namespace {

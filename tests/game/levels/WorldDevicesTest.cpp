@@ -8,7 +8,7 @@
 #include "core/GameManager.h"
 #include "levels/DownWoodenBrdge.h"
 #include "levels/jump.h"
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/core/Layers.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSurface.h"

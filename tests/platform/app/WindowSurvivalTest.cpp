@@ -11,7 +11,7 @@
 
 #include "platform/app/AppOptions.h"
 #include "platform/app/WindowLoop.h"
-#include "platform/core/ObjectPath.h"
+#include "platform/world/ObjectPath.h"
 #include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"

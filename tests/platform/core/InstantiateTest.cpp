@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "support/Probe.h"
 
 using test::Probe;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/core/Signal.h"
 #include "support/Probe.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/scene/TextFile.h"
 #include "support/Probe.h"

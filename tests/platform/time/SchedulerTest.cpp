@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/time/Time.h"
 #include "support/Probe.h"
 

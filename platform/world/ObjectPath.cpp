@@ -1,4 +1,4 @@
-#include "platform/core/ObjectPath.h"
+#include "platform/world/ObjectPath.h"
 
 #include <charconv>
 #include <map>
