@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/Api.h"
+#include "platform/world/Api.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
 #include "platform/input/Input.h"
