@@ -7,7 +7,6 @@
 #include "platform/core/Reflector.h"
 #include "platform/services/Log.h"
 #include "platform/time/Time.h"
-#include "ui/HitFeedback.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ void CharacterState::DoDamage(float damage) {
     if (!characterStateSo || characterStateSo->invincibility) return;
     const float before = characterStateSo->hp;
     characterStateSo->hp = Hp() - amount;
-    if (amount > 0) HitFeedback::Damaged(*this, amount, before);
+    if (amount > 0) Damaged().invoke(*this, amount, before);
 }
 
 void CharacterState::setExp(float v) {
@@ -57,6 +56,11 @@ void CharacterState::setExp(float v) {
         s.exp = s.maxExp > 0 ? std::fmod(s.exp, s.maxExp) : 0.f;
         LevelUp();
     }
+}
+
+plat::SignalOf<CharacterState&, float, float>& CharacterState::Damaged() {
+    static plat::SignalOf<CharacterState&, float, float> signal;
+    return signal;
 }
 
 plat::Signal& CharacterState::LevelledUp() {

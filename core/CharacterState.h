@@ -91,6 +91,9 @@ public:
     // Raised by any character's LevelUp and LVUP; the folders above subscribe (the hero and
     // the HUD, at start-up), so the stats never call up into them.
     static plat::Signal& LevelledUp();
+    // Raised by DoDamage when a hit took health: (the character, the amount, its health
+    // before the hit); the HUD's hit feedback subscribes at start-up.
+    static plat::SignalOf<CharacterState&, float, float>& Damaged();
     static plat::Signal& SkillChoiceDue();
 
     void onFirstFrame() override;

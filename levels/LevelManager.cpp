@@ -5,6 +5,8 @@
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
 #include "levels/SaveManager.h"
+#include "levels/Transpoint.h"
+#include "levels/TranspointOne.h"
 #include "platform/world/Api.h"
 #include "platform/world/ObjectPath.h"
 #include "platform/core/Reflector.h"
@@ -27,7 +29,12 @@ void LevelManager::onFrame() {
     }
     const bool wasOpen = open;
     open = enemies->childCount() < 1;
-    if (open && !wasOpen) HitFeedback::ExitOpened();
+    if (open && !wasOpen) {
+        std::vector<const plat::SceneObject*> exits;
+        for (Transpoint* t : plat::findAll<Transpoint>()) exits.push_back(&t->sceneObject());
+        for (TranspointOne* t : plat::findAll<TranspointOne>()) exits.push_back(&t->sceneObject());
+        HitFeedback::ExitOpened(exits);
+    }
     if (plat::Input::keyPressed(plat::Key::L)) {
         if (SaveManager* save = SaveManager::Instance()) save->LoadData();
     }

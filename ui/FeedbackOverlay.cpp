@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "levels/Transpoint.h"
-#include "levels/TranspointOne.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
 #include "platform/render/Camera.h"
@@ -179,7 +177,7 @@ void FeedbackOverlay::Shake(float strength) {
     shakeLeft_ = kShakeSeconds;
 }
 
-void FeedbackOverlay::ExitOpened() {
+void FeedbackOverlay::ExitOpened(const std::vector<const plat::SceneObject*>& exits) {
     bannerLeft_ = kBannerSeconds;
     if (banner_) banner_->setActive(true);
     if (exitGlows_) return;
@@ -194,8 +192,7 @@ void FeedbackOverlay::ExitOpened() {
             exit_[size_t(n++)] = {s, s->emissive, s->color};
         }
     };
-    for (Transpoint* t : plat::World::current().findAll<Transpoint>()) collect(t->sceneObject());
-    for (TranspointOne* t : plat::World::current().findAll<TranspointOne>()) collect(t->sceneObject());
+    for (const plat::SceneObject* exit : exits) collect(*exit);
 }
 
 void FeedbackOverlay::RangedAttack(const plat::SceneObject& attacker) {

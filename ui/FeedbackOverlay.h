@@ -45,7 +45,7 @@ public:
     void Flash(const plat::SceneObject& body);
     // strength scales the amplitude; nothing moves while UserSettings::screenShake() is off.
     void Shake(float strength = 1);
-    void ExitOpened();
+    void ExitOpened(const std::vector<const plat::SceneObject*>& exits);
     void RangedAttack(const plat::SceneObject& attacker);
 
     int numbersShown() const;

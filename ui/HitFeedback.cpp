@@ -38,7 +38,13 @@ void HitFeedback::BossSkill(const plat::Transform& boss, std::string_view sound)
 
 void HitFeedback::RangedAttack(const plat::SceneObject& attacker) { FeedbackOverlay::Get().RangedAttack(attacker); }
 
-void HitFeedback::ExitOpened() {
+void HitFeedback::ExitOpened(const std::vector<const plat::SceneObject*>& exits) {
     plat::Sound::play("exit_open");
-    FeedbackOverlay::Get().ExitOpened();
+    FeedbackOverlay::Get().ExitOpened(exits);
 }
+
+// Every hit that takes health, from the stats' own event.
+static const bool registered = [] {
+    CharacterState::Damaged().addListener(&HitFeedback::Damaged);
+    return true;
+}();

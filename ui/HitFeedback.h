@@ -1,5 +1,6 @@
 #pragma once
 #include <string_view>
+#include <vector>
 
 class CharacterState;
 namespace plat {
@@ -18,6 +19,6 @@ public:
     static void BossSkill(const plat::Transform& boss, std::string_view sound);
     // A ranged enemy shoots or casts: a marker at the screen's edge while it is out of view.
     static void RangedAttack(const plat::SceneObject& attacker);
-    // The level's last enemy is gone and the exit opens.
-    static void ExitOpened();
+    // The level's last enemy is gone and the exits (the level flow names them) open.
+    static void ExitOpened(const std::vector<const plat::SceneObject*>& exits);
 };
