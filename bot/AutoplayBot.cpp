@@ -212,12 +212,6 @@ void AutoplayBot::steer(glm::vec3 from, glm::vec3 to, float cameraYawDegrees) {
     world_.input().queuePointerMove(anchor() + stick * stickPixels);
 }
 
-void AutoplayBot::beginAttack() {
-    tap(anchor());
-    mode_ = Mode::Charging;
-    ++counts_.attacks;
-}
-
 // --- one look at the world ---------------------------------------------------------------
 
 bool AutoplayBot::step() {
@@ -236,19 +230,11 @@ bool AutoplayBot::step() {
         release();
         return true;
     }
-    // A tap or a charged attack ends with its release.
+    // A tap ends with its release.
     if (mode_ == Mode::Tapping && modeFrames_ >= 2) {
         release();
         mode_ = Mode::Idle;
         cooldown_ = 6;
-        return true;
-    }
-    if (mode_ == Mode::Charging) {
-        if (modeFrames_ >= chargeFrames) {
-            release();
-            mode_ = Mode::Idle;
-            cooldown_ = 30;  // let the attack play out before the next press
-        }
         return true;
     }
     if (mode_ == Mode::Tapping || cooldown_ > 0) return true;
@@ -296,10 +282,36 @@ bool AutoplayBot::step() {
             if (d < best) best = d, nearest = &o;
         });
     }
+    const float cameraYaw = seen.camera ? seen.camera->sceneObject().transform().localAnglesDeg().y : 0.f;
     if (nearest && best <= attackDistance) {
-        beginAttack();
+        wanderFrames_ = 0;
+        // As a player strikes: drag towards the enemy so the hero turns to it, then let go;
+        // the release is the swing, and its dash goes where the stick last pointed. A swing
+        // from a stick at rest neither turns nor dashes.
+        if (mode_ == Mode::Steering && aimedFrames_ >= aimFrames) {
+            release();
+            mode_ = Mode::Idle;
+            aimedFrames_ = 0;
+            backedFrames_ = 0;
+            cooldown_ = 30;  // let the attack play out before the next press
+            ++counts_.attacks;
+            return true;
+        }
+        const glm::vec3 enemy = nearest->transform().position();
+        if (best < backOffDistance && backedFrames_ < backOffFrames) {
+            // Too close: the swing's reach comes from its dash, which a body in the way stops
+            // short. Step back first (not for ever: a wall may be behind).
+            ++backedFrames_;
+            aimedFrames_ = 0;
+            const glm::vec3 away = best > 1e-3f ? me + (me - enemy) : me + glm::vec3(1, 0, 0);
+            steer(me, away, cameraYaw);
+            return true;
+        }
+        if (mode_ == Mode::Steering) ++aimedFrames_;
+        steer(me, enemy, cameraYaw);
         return true;
     }
+    aimedFrames_ = 0;
     glm::vec3 goal = me;
     SceneObject* guideTarget = nullptr;
     if (seen.guide && boolOf(seen.guide, "_isOpen")) guideTarget = objectOf(fieldOf(seen.guide, "Target"));
@@ -341,7 +353,7 @@ bool AutoplayBot::step() {
             padFrames_ = 0;
         }
     }
-    steer(me, goal, seen.camera ? seen.camera->sceneObject().transform().localAnglesDeg().y : 0.f);
+    steer(me, goal, cameraYaw);
     return true;
 }
 

@@ -15,7 +15,7 @@ class Component;
 
 // A developer tool that plays with pointer input only, as a player's finger would: it holds
 // the joystick towards where the hero should go (the guide arrow's target, else the nearest
-// living enemy, else the exit), presses, holds and releases to attack when an enemy is close,
+// living enemy, else the exit), drags towards a close enemy and lets go to strike it,
 // takes the first card of a level-up choice, presses the lose panel's replay button, and
 // the first button of a menu. It reads the game through reflection by the game's own names,
 // so it needs no game header. Call step() after every frame; it queues the next frame's input.
@@ -24,9 +24,11 @@ class AutoplayBot : public plat::Autoplayer {
 public:
     // Tuning, in world units and frames of the fixed step.
     float attackDistance = 2.6f;  // an enemy this close is attacked rather than chased
-    int chargeFrames = 18;        // a press is held this long before the release (sword growth)
+    int aimFrames = 12;           // a close enemy: drag towards it this long, then let go
     int stuckFrames = 150;        // no progress for this long while steering: wander a while
     float stickPixels = 120;      // how far the finger moves from where it went down
+    float backOffDistance = 1.6f;  // closer than this, step back before striking
+    int backOffFrames = 30;        // at most this long per strike
 
     explicit AutoplayBot(plat::World& world) : world_(world) {}
 
@@ -42,10 +44,9 @@ public:
     const Counts& counts() const { return counts_; }
 
 private:
-    enum class Mode { Idle, Steering, Charging, Tapping };
+    enum class Mode { Idle, Steering, Tapping };
 
     void steer(glm::vec3 from, glm::vec3 to, float cameraYawDegrees);
-    void beginAttack();
     void tap(glm::vec2 screen);
     void release();
     bool pressButton(plat::Component* button);  // a tap on its centre when it can be pressed
@@ -66,5 +67,7 @@ private:
     int padFrames_ = 0;  // frames left for crossing by jump pad
     plat::Ref<plat::SceneObject> padFrom_, padTo_;
     int cooldown_ = 0;
+    int aimedFrames_ = 0;
+    int backedFrames_ = 0;  // frames spent stepping back before the coming strike  // frames spent dragging towards the enemy about to be struck
     std::string scene_;
 };

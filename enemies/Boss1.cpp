@@ -43,7 +43,9 @@ void Boss1::Die() {
     if (cs->Hp() > 0) return;
     hpTrans->sceneObject().setActive(false);
     nav->setEnabled(false);
-    rigi->addVelocityChange(forceDir * kDeathPush);
+    // Only the pieces take the killing blow's push: the hidden body, pushed too, glided and
+    // rose through the arena with its capsule for its last two seconds.
+    EnemyCommon::HoldBody(*rigi);
     EnemyCommon::ShowPieces(gray, -1, forceDir * kDeathPush);
     EnemyCommon::HideAll(body);
     EnemyCommon::SpawnBlood(*bloodFx, *blood);

@@ -13,7 +13,7 @@
 
 // The first boss: a melee chaser noticing at 8 and striking at 1.8, with a normal attack
 // (4 in 10) or a jump attack (6 in 10); after an attack it may roll backwards (6 in 10)
-// while the player is still within 3. Killing blows knock its body and pieces away.
+// while the player is still within 3. A killing blow knocks its pieces away.
 class Boss1 : public plat::Behaviour {
 public:
     static constexpr MeleeTuning kTuning{.noticeDistance = 8,

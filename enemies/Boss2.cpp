@@ -16,13 +16,21 @@ void Boss2::onCreate() {
     agent = component<plat::NavAgent>();
     cs = component<CharacterState>();
     rigi = component<plat::RigidBody>();
-    if (int(trans.size()) < kStrikes || int(gray.size()) < kStrikes) {
-        // The skill and the death step read five entries of each by index.
-        plat::Log::error("Boss2 '" + sceneObject().name + "': needs at least 5 entries in "
-                         "\"trans\" and in \"gray\" (has " + std::to_string(trans.size()) +
-                         " and " + std::to_string(gray.size()) + "); the boss is switched off");
-        setEnabled(false);
+    const int points = StrikePoints();
+    if (points < kStrikes || int(gray.size()) < kStrikes) {
+        // Switching the boss off instead would leave its level impossible to clear.
+        plat::Log::warn("Boss2 '" + sceneObject().name + "': \"trans\" has " +
+                        std::to_string(points) + " of its 5 strike points and \"gray\" " +
+                        std::to_string(gray.size()) + " of its 5 pieces; it fights with what it has" +
+                        (points == 0 ? ", without its thunder skill" : "") +
+                        " (give each list five entries)");
     }
+}
+
+int Boss2::StrikePoints() const {
+    int n = 0;
+    for (size_t i = 0; i < trans.size() && i < size_t(kStrikes); ++i) n += bool(trans[i]);
+    return n;
 }
 
 void Boss2::onFrame() {
@@ -35,7 +43,7 @@ void Boss2::onFrame() {
     MeleeChase::Step(*this, kTuning, player, [this] {
         if (rangeAttack >= 6) {
             anim->setTrigger("attack");
-        } else if (rangeAttack >= 3) {
+        } else if (rangeAttack >= 3 || StrikePoints() == 0) {
             anim->setTrigger("jumpAttack");
         } else {
             anim->setTrigger("skill");
@@ -110,7 +118,8 @@ void Boss2::AttackExit() { weaponCc->setEnabled(false); }
 
 void Boss2::Skill() {
     HitFeedback::BossSkill(transform(), "boss2_skill");
-    for (int i = 0; i < kStrikes; ++i) {
+    for (size_t i = 0; i < trans.size() && i < size_t(kStrikes); ++i) {
+        if (!trans[i]) continue;
         plat::SceneObject* strike = instantiate(*thunder);
         strike->transform().setPosition(trans[i]->position());
     }

@@ -23,7 +23,10 @@ public:
                                          .weaponOffWhileChasing = true};
     static_assert(MeleeChase::Valid(kTuning));
     static constexpr float kResetDistance = 4;
-    static constexpr int kStrikes = 5;  // `trans` and `gray` need at least this many entries
+    // Strikes of the skill and pieces shown at death: one per entry of `trans` and `gray`, up
+    // to this many. A boss with fewer fights on with what it has; with no strike point at all
+    // its skill draws (0 to 2) become jump attacks.
+    static constexpr int kStrikes = 5;
 
     plat::Ref<CharacterState> cs;
     plat::Ref<plat::Animator> anim;
@@ -50,6 +53,8 @@ public:
     void AttackEnter();
     void AttackExit();
     void Skill();
+    // Set entries among the first kStrikes of `trans`: where the skill's strikes land.
+    int StrikePoints() const;
 
     void onCreate() override;
     void onFrame() override;

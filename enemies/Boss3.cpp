@@ -16,13 +16,20 @@ void Boss3::onCreate() {
     cs = component<CharacterState>();
     nav = component<plat::NavAgent>();
     anim = component<plat::Animator>();
-    if (int(iceTransforms.size()) < kIceSpikes) {
-        // The ice cast reads three entries by index.
-        plat::Log::error("Boss3 '" + sceneObject().name + "': needs at least 3 entries in "
-                         "\"iceTransforms\" (has " + std::to_string(iceTransforms.size()) +
-                         "); the boss is switched off");
-        setEnabled(false);
+    const int points = IcePoints();
+    if (points < kIceSpikes) {
+        // Switching the boss off instead would leave its level impossible to clear.
+        plat::Log::warn("Boss3 '" + sceneObject().name + "': \"iceTransforms\" has " +
+                        std::to_string(points) + " of its 3 ice points; it fights with what it has" +
+                        (points == 0 ? ", casting thunder instead of ice" : "") +
+                        " (give the list three entries)");
     }
+}
+
+int Boss3::IcePoints() const {
+    int n = 0;
+    for (size_t i = 0; i < iceTransforms.size() && i < size_t(kIceSpikes); ++i) n += bool(iceTransforms[i]);
+    return n;
 }
 
 void Boss3::onFrame() {
@@ -47,7 +54,7 @@ void Boss3::Attack() {
     if (attackTime >= waitAttackTime) {
         if (rangNum <= 5) PoiAttack();
         else if (rangNum <= 10) StormAttack();
-        else if (rangNum <= 15) ThunderAttack();
+        else if (rangNum <= 15 || IcePoints() == 0) ThunderAttack();
         else iceAttack();
         HitFeedback::BossSkill(transform(), "boss3_skill");
         HitFeedback::RangedAttack(sceneObject());
@@ -106,7 +113,8 @@ void Boss3::ThunderAttack() {
 
 void Boss3::iceAttack() {
     anim->setTrigger("attack");
-    for (int i = 0; i < kIceSpikes; ++i) {
+    for (size_t i = 0; i < iceTransforms.size() && i < size_t(kIceSpikes); ++i) {
+        if (!iceTransforms[i]) continue;
         plat::SceneObject* s = instantiate(*ice);
         s->transform().setPosition(iceTransforms[i]->position());
     }

@@ -15,7 +15,10 @@ class Boss3 : public plat::Behaviour {
 public:
     static constexpr float kRange = 10;
     static constexpr float kWalkSpeed = 1;
-    static constexpr int kIceSpikes = 3;  // `iceTransforms` needs at least this many entries
+    // Spikes of the ice cast: one per entry of `iceTransforms`, up to this many. A boss with
+    // fewer casts the spikes it has; with no ice point at all its ice draws (16 to 19) become
+    // thunder casts.
+    static constexpr int kIceSpikes = 3;
 
     plat::Ref<CharacterState> cs;
     plat::Ref<plat::Animator> anim;
@@ -57,6 +60,8 @@ public:
     static void reflect(plat::Reflector<Boss3>& r);
 
 private:
+    int IcePoints() const;  // set entries among the first kIceSpikes of `iceTransforms`
+
     float dis = 0;
     float attackTime = 0;  // in-range seconds toward the next cast
     float rangNum = 0;     // whole number 0..19, drawn every frame

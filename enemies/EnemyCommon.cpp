@@ -47,8 +47,9 @@ void EnemyCommon::LifeSteal() {
 
 void EnemyCommon::ShowPieces(const std::vector<plat::Ref<plat::SceneObject>>& gray, int count,
                              const glm::vec3& push) {
-    const int n = count < 0 ? int(gray.size()) : count;
+    const int n = count < 0 ? int(gray.size()) : std::min(count, int(gray.size()));
     for (int i = 0; i < n; ++i) {
+        if (!gray[i]) continue;
         gray[i]->setActive(true);
         if (push == glm::vec3(0)) continue;
         if (auto* body = gray[i]->component<plat::RigidBody>()) body->addVelocityChange(push);
@@ -59,6 +60,14 @@ void EnemyCommon::HideAll(const std::vector<plat::Ref<plat::SceneObject>>& parts
     for (const auto& p : parts) p->setActive(false);
 }
 
+void EnemyCommon::HoldBody(plat::RigidBody& body) {
+    body.setVelocity(glm::vec3(0));
+    body.kinematic = true;
+    std::vector<plat::Collider*> volumes;
+    body.sceneObject().components(volumes);
+    for (plat::Collider* v : volumes) v->setEnabled(false);
+}
+
 void EnemyCommon::SpawnBlood(const plat::SceneObject& bloodFx, const plat::Transform& at) {
     plat::SceneObject* fx = plat::instantiate(bloodFx);
     fx->transform().setPosition(at.position());
@@ -67,6 +76,7 @@ void EnemyCommon::SpawnBlood(const plat::SceneObject& bloodFx, const plat::Trans
 void EnemyCommon::Remove(plat::Behaviour& enemy,
                          const std::vector<plat::Ref<plat::SceneObject>>& gray) {
     for (const auto& piece : gray) {
+        if (!piece) continue;
         piece->transform().setParent(nullptr, true);
         plat::Ref<plat::SceneObject> p = piece;
         plat::Tween::scale(piece->transform(), glm::vec3(0), kPieceShrinkSeconds).onComplete([p] {

@@ -11,6 +11,7 @@
 class JoyStickDemoCharacterController;
 namespace plat {
 class Collider;
+class RigidBody;
 }
 
 // The steps every enemy kind shares: health bar, burn and poison, the death pieces, life
@@ -39,12 +40,18 @@ public:
     // (its own stats clamp to MaxHp on their next frame).
     static void LifeSteal();
 
-    // Shows the first `count` pieces in order (all when count < 0), each pushed by
+    // Shows the first `count` pieces in order (all when count < 0 or there are fewer; unset
+    // entries are passed over), each pushed by
     // `push` (world units per second, mass ignored) when it has a rigid body and push is
     // not zero.
     static void ShowPieces(const std::vector<plat::Ref<plat::SceneObject>>& gray, int count,
                            const glm::vec3& push);
     static void HideAll(const std::vector<plat::Ref<plat::SceneObject>>& parts);
+    // A dead enemy's hidden body stays where it fell until removal: held still (kinematic,
+    // no velocity) and the solid volumes on the body's own object switched off, so it neither
+    // drifts nor rises nor sweeps through the arena. The pieces below have bodies and volumes
+    // of their own and still fly.
+    static void HoldBody(plat::RigidBody& body);
     // A copy of the blood effect at the scene root, at `at`.
     static void SpawnBlood(const plat::SceneObject& bloodFx, const plat::Transform& at);
     // Each piece to the scene root (keeping its world placement), shrunk to nothing over

@@ -1,11 +1,13 @@
 #include "enemies/Ninja.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "enemies/EnemyCommon.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
 #include "platform/physics/Collider.h"
+#include "platform/time/Time.h"
 #include "player/JoyStickDemoCharacterController.h"
 
 void Ninja::onCreate() {
@@ -34,6 +36,7 @@ void Ninja::Die() {
     if (cs->Hp() > 0) return;
     rigi->constraints -= 14;  // release the three position freezes
     nav->setEnabled(false);
+    EnemyCommon::HoldBody(*rigi);  // the pieces bursting out of it would shove it about
     hpTrans->sceneObject().setActive(false);
     EnemyCommon::ShowPieces(gray, -1, forceDir * kDeathPush);
     EnemyCommon::HideAll(body);
@@ -89,7 +92,23 @@ void Ninja::AttackEnter() { weaponCc->setEnabled(true); }
 
 void Ninja::AttackExit() { weaponCc->setEnabled(false); }
 
-void Ninja::AddForce() { rigi->addVelocityChange(forceDir * kKnockBack); }
+void Ninja::AddForce() {
+    glm::vec3 push = forceDir * kKnockBack;
+    push.y = 0;  // the mesh holds it up
+    if (push == glm::vec3(0)) return;
+    startRoutine(KnockBack(push));
+}
+
+plat::Routine Ninja::KnockBack(glm::vec3 velocity) {
+    // Through the agent, so walls and drops hold the ninja; its own path (a chase) goes on.
+    for (float t = 0; t < kKnockBackSeconds && !isDie;) {
+        const float dt = plat::Time::frameTime();
+        agent->move(velocity * dt);
+        velocity *= std::exp(-kKnockBackDrag * dt);
+        t += dt;
+        co_await plat::NextFrame{};
+    }
+}
 
 void Ninja::reflect(plat::Reflector<Ninja>& r) {
     r.field("cs", &Ninja::cs)

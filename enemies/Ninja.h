@@ -13,7 +13,7 @@
 
 // The melee ninja: waits until the player comes within 7, then chases for the rest of its
 // life, cuts at 1.2 and chases again 1.5 s after each attack. Its weapon hits knock it
-// back along the last hit's direction (AddForce event).
+// back a short, damped way along the last hit's direction (AddForce event).
 class Ninja : public plat::Behaviour {
 public:
     static constexpr MeleeTuning kTuning{.noticeDistance = 7,
@@ -23,6 +23,10 @@ public:
     static_assert(MeleeChase::Valid(kTuning));
     static constexpr float kDeathPush = 5;      // pieces' velocity change per unit forceDir
     static constexpr float kKnockBack = 7;      // AddForce, per unit forceDir
+    // The knock-back's speed falls by e^(-drag·t): it carries the ninja kKnockBack / drag
+    // (0.5 units at most) and is spent well within kKnockBackSeconds.
+    static constexpr float kKnockBackDrag = 14;        // 1/s
+    static constexpr float kKnockBackSeconds = 0.35f;  // game seconds
 
     // Looked up on the same object.
     plat::Ref<CharacterState> cs;
@@ -55,6 +59,8 @@ public:
     void startagain();
     void AttackEnter();
     void AttackExit();
+    // Knock-back along the last weapon hit's direction (horizontal part), walked off along
+    // the navigation mesh: the body's position freeze would hold a velocity change at zero.
     void AddForce();
 
     void onCreate() override;
@@ -65,6 +71,7 @@ public:
 private:
     friend class MeleeChase;
     void Die();
+    plat::Routine KnockBack(glm::vec3 velocity);  // units/s, horizontal
 
     float dis = 0;
     bool isAttack = false;

@@ -1,13 +1,14 @@
 #include "levels/TranspointOne.h"
 
 #include "levels/LevelManager.h"
+#include "levels/Transpoint.h"
 #include "platform/audio/Sound.h"
 #include "platform/core/Reflector.h"
 #include "ui/RunSummary.h"
 
-void TranspointOne::onContactBegin(plat::Collider&) {
+void TranspointOne::onContactBegin(plat::Collider& other) {
     LevelManager* flow = LevelManager::Instance();
-    if (!flow || !flow->open || next) return;
+    if (!flow || !flow->open || next || !Transpoint::IsHero(other)) return;
     next = true;
     plat::Sound::play("level_passed");
     RunSummary::Show(int(flow->level.size()));

@@ -88,6 +88,7 @@ void JoyStickDemoCharacterController::OnJoyStickInput(glm::vec2 inputDir) {
     const glm::vec3 d = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) *
                         glm::vec3(inputDir.x, 0, inputDir.y);
     _moveDir = glm::mix(_moveDir, d, std::min(1.f, dt * 5));
+    if (glm::length(d) < kStillMoveDir && glm::length(_moveDir) < kStillMoveDir) _moveDir = glm::vec3(0);
     const float len = glm::length(_moveDir);
     _animSpeed = len / kMaxMoveDir;
     clampAnimSpeed = std::clamp(_animSpeed, 0.f, 1.f);

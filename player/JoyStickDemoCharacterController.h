@@ -20,6 +20,11 @@ public:
     // Joystick units (canvas units, 0 ... 50) to world units per second.
     static constexpr float SpeedOffset = 0.07f;
     static constexpr float kMaxMoveDir = 50;       // joystick radius, canvas units
+    // A stick at rest (its input and its smoothed vector both shorter than this, 1 % of the
+    // radius, canvas units) is zero: released, the smoothing only shrinks the vector and
+    // would never reach zero, and even a tiny vector gives the attack dash its full length
+    // along a stale direction.
+    static constexpr float kStillMoveDir = 0.5f;
     static constexpr float kBaseSpeed = 1.2f;      // movement factor without the speed skill
     static constexpr float kMaxWeaponScale = 1.5f; // growth stops once scaleSize passes this
 

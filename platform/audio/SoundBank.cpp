@@ -46,7 +46,8 @@ bool SoundBank::load(const std::string& listPath) {
     defaultMusic_ = -1;
     std::string text, why;
     if (!Assets::readText(listPath, text, why)) {
-        Log::error("Sound list " + listPath + " cannot be read (" + why + "); the game plays without sound");
+        Log::error("Sound list " + listPath + " cannot be read" + (why.empty() ? "" : " (" + why + ")") +
+                   "; the game plays without sound");
         return false;
     }
     const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);

@@ -15,6 +15,15 @@ std::map<std::string, ObjectPath::RootFn>& roots() {
     return r;
 }
 
+// A stand-in object whose reflected properties reach a process-wide service.
+template <class View>
+bool registerView(const char* typeName) {
+    TypeInfo& info = TypeRegistry::add(typeName, typeid(View));
+    Reflector<View> r(info);
+    View::reflect(r);
+    return true;
+}
+
 // The clock as a reflected thing, so `time.timeScale` reads and writes like any field.
 struct TimeView {
     static void reflect(Reflector<TimeView>& r) {
@@ -27,12 +36,7 @@ struct TimeView {
     }
 };
 TimeView gTimeView;
-const bool registeredTime = [] {
-    TypeInfo& info = TypeRegistry::add("Time", typeid(TimeView));
-    Reflector<TimeView> r(info);
-    TimeView::reflect(r);
-    return true;
-}();
+const bool registeredTime = registerView<TimeView>("Time");
 
 // The player's own settings, so that a script can start with the music off.
 struct SettingsView {
@@ -50,12 +54,7 @@ struct SettingsView {
     }
 };
 SettingsView gSettingsView;
-const bool registeredSettings = [] {
-    TypeInfo& info = TypeRegistry::add("UserSettings", typeid(SettingsView));
-    Reflector<SettingsView> r(info);
-    SettingsView::reflect(r);
-    return true;
-}();
+const bool registeredSettings = registerView<SettingsView>("UserSettings");
 
 bool parseIndex(const std::string& s, int& out) {
     if (s.empty()) return false;

@@ -79,26 +79,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, BotSteers, testing::Values(
     SteerCase{"behind is down the screen", {0, 0, -6}, {0, -1}},
     SteerCase{"height does not tilt the stick", {6, 5, 6}, {0.7071f, 0.7071f}}));
 
-TEST(AutoplayBot, PressesHoldsAndReleasesToAttackAnEnemyInReach) {
+// A swing from a stick at rest neither turns the hero nor dashes, so the bot strikes as a
+// player does: it drags towards the enemy and lets go.
+TEST(AutoplayBot, DragsTowardsAnEnemyInReachAndLetsGoToStrike) {
     BotWorld w;
     w.withHero();
-    w.enemyAt({1.5f, 0, 1});
+    w.enemyAt({2.2f, 0, 0});  // in reach, not so close that it steps back first
     AutoplayBot bot(w.world);
-    bot.chargeFrames = 10;
+    bot.aimFrames = 10;
     int downs = 0, ups = 0, heldFrames = 0;
+    glm::vec2 dragged{0};
     for (int i = 0; i < 40; ++i) {
         w.frame();
         const auto& in = w.world.input();
         downs += in.pointerDown();
         ups += in.pointerUp();
         heldFrames += in.pointerHeld();
+        if (in.pointerHeld()) dragged = in.pointerPosition() - glm::vec2(in.screenWidth() * 0.5f, in.screenHeight() * 0.25f);
         bot.step();
         if (ups) break;
     }
     EXPECT_EQ(bot.counts().attacks, 1);
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(ups, 1);
-    EXPECT_GE(heldFrames, 10) << "the press is held so the sword grows";
+    EXPECT_GE(heldFrames, 10) << "long enough for the hero to turn";
+    ASSERT_GT(glm::length(dragged), 10.f);
+    EXPECT_GT(glm::normalize(dragged).x, 0.95f) << "towards the enemy, to the right";
+}
+
+// The swing's reach comes from its dash, which a body in the way stops short: an enemy
+// closer than the back-off distance is stepped away from before the strike.
+TEST(AutoplayBot, StepsBackFromAnEnemyTooCloseToStrike) {
+    BotWorld w;
+    w.withHero();
+    w.enemyAt({1.0f, 0, 0});
+    AutoplayBot bot(w.world);
+    w.play(bot, 6);
+    const auto& in = w.world.input();
+    ASSERT_TRUE(in.pointerHeld());
+    const glm::vec2 d = in.pointerPosition() - glm::vec2(in.screenWidth() * 0.5f, in.screenHeight() * 0.25f);
+    ASSERT_GT(glm::length(d), 10.f);
+    EXPECT_LT(glm::normalize(d).x, -0.95f) << "away from the enemy, to the left";
+    EXPECT_EQ(bot.counts().attacks, 0);
 }
 
 TEST(AutoplayBot, OnAMenuPressesTheFirstButton) {

@@ -124,34 +124,101 @@ TEST_F(CasterBoss, KeepsCastingAtADeadPlayer) {
     EXPECT_NE(rootsByName(), before);
 }
 
-// A boss whose data lack what it indexes says so and stays out of play.
-TEST_F(CasterBoss, TooFewIcePointsAreRefusedWithAClearMessage) {
+// A boss whose data lack some of the points it casts on says so once and fights with what it
+// has: it is never switched off, so it can still be hit and killed and its level cleared.
+struct FewPointsCase {
+    const char* name;
+    const char* templatePath;
+    int points;        // entries left in its list of points
+    int piecesLeft;    // Boss2: entries left in "gray" (-1: as the template has them)
+    int castsExpected; // copies one cast of the skill makes
+};
+
+void PrintTo(const FewPointsCase& c, std::ostream* os) { *os << c.name; }
+
+class BossWithFewPoints : public test::Arena, public testing::TestWithParam<FewPointsCase> {};
+
+TEST_P(BossWithFewPoints, IsLoggedFightsWithWhatItHasAndCanBeKilled) {
+    const FewPointsCase& c = GetParam();
     plat::Log::clearRecent();
-    plat::SceneObject* t = world.createTemplateObject("Boss3");
-    auto* b = t->addComponent<Boss3>();
-    b->iceTransforms.push_back(&t->transform());
-    plat::SceneObject* copy = world.instantiate(*t);
-    Boss3* live = copy->component<Boss3>();
-    EXPECT_FALSE(live->enabled());
-    bool said = false;
+    std::string error;
+    const plat::SceneObject* original = world.scenes().loadTemplate(c.templatePath, &error);
+    ASSERT_TRUE(original) << error;
+    plat::SceneObject* t = world.instantiateGroup({original}, true).front();
+    const bool second = t->component<Boss2>() != nullptr;
+    if (second) {
+        t->component<Boss2>()->trans.resize(size_t(c.points));
+        if (c.piecesLeft >= 0) t->component<Boss2>()->gray.resize(size_t(c.piecesLeft));
+    } else {
+        t->component<Boss3>()->iceTransforms.resize(size_t(c.points));
+    }
+    plat::SceneObject* boss = world.instantiate(*t, &enemies->transform());
+    boss->transform().setPosition({0, 0, 30});
+    frame();
+    plat::Behaviour* kind = second ? static_cast<plat::Behaviour*>(boss->component<Boss2>())
+                                   : boss->component<Boss3>();
+    EXPECT_TRUE(kind->enabled());
+    int lines = 0;
     for (const auto& line : plat::Log::recent())
-        said = said || line.find("iceTransforms") != std::string::npos;
-    EXPECT_TRUE(said);
-    frame();  // and nothing runs
+        lines += line.find(second ? "\"trans\"" : "\"iceTransforms\"") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "one message naming the list";
+
+    const char* made = second ? "Thunder" : "Ice";
+    auto copies = [&] {
+        int n = 0;
+        for (plat::SceneObject* r : world.roots()) n += r->name == made;
+        return n;
+    };
+    const int before = copies();
+    if (second) boss->component<Boss2>()->Skill();
+    else boss->component<Boss3>()->iceAttack();
+    EXPECT_EQ(copies() - before, c.castsExpected) << "a cast on the points it has";
+
+    // Hit by the hero's weapon until dead, then removed from "Enemy".
+    plat::SceneObject* sword = world.createObject("Sword");
+    sword->layer = plat::Layers::fromName("PlayerWeapon");
+    playerStats->setAttack(100);
+    CharacterState& stats = *boss->component<CharacterState>();
+    for (int i = 0; i < 20 && stats.Hp() > 0; ++i) {
+        if (second) boss->component<Boss2>()->Hit(*sword);
+        else boss->component<Boss3>()->Hit(*sword);
+    }
+    frame();
+    EXPECT_TRUE(second ? boss->component<Boss2>()->isDie : boss->component<Boss3>()->isDie);
+    seconds(2.2f);
+    EXPECT_EQ(enemies->childCount(), 0) << "the level can open";
 }
 
-TEST_F(CasterBoss, SecondBossWithTooFewStrikePointsIsRefusedToo) {
-    plat::Log::clearRecent();
-    plat::SceneObject* t = world.createTemplateObject("Boss2");
-    auto* b = t->addComponent<Boss2>();
-    for (int i = 0; i < 4; ++i) b->trans.push_back(&t->transform());
-    for (int i = 0; i < 5; ++i) b->gray.push_back(t);
-    Boss2* live = world.instantiate(*t)->component<Boss2>();
-    EXPECT_FALSE(live->enabled());
-    bool said = false;
-    for (const auto& line : plat::Log::recent()) said = said || line.find("\"trans\"") != std::string::npos;
-    EXPECT_TRUE(said);
+INSTANTIATE_TEST_SUITE_P(Cases, BossWithFewPoints, testing::Values(
+    FewPointsCase{"Boss2FourStrikePoints", "templates/Boss2.json", 4, -1, 4},
+    FewPointsCase{"Boss2NoStrikePointsAndThreePieces", "templates/Boss2.json", 0, 3, 0},
+    FewPointsCase{"Boss3OneIcePoint", "templates/Boss3.json", 1, -1, 1},
+    FewPointsCase{"Boss3NoIcePoint", "templates/Boss3.json", 0, -1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without a single strike (or ice) point the skill is never drawn: its share of the draws
+// goes to the neighbouring choice.
+TEST_F(CasterBoss, WithoutIcePointsTheIceDrawsCastThunder) {
+    std::string error;
+    const plat::SceneObject* original = world.scenes().loadTemplate("templates/Boss3.json", &error);
+    ASSERT_TRUE(original) << error;
+    plat::SceneObject* t = world.instantiateGroup({original}, true).front();
+    t->component<Boss3>()->iceTransforms.clear();
+    e = world.instantiate(*t, &enemies->transform());
+    e->transform().setPosition({0, 0, 6});
     frame();
+    boss = e->component<Boss3>();
+    plat::Random::seed(99);
+    const int n = 4000;
+    std::map<std::string, int> before = rootsByName();
+    for (int i = 0; i < n; ++i) {
+        setField(*boss, "attackTime", boss->waitAttackTime);
+        boss->Attack();
+    }
+    std::map<std::string, int> after = rootsByName();
+    EXPECT_EQ(after["Ice"] - before["Ice"], 0);
+    EXPECT_NEAR((after["Thunder"] - before["Thunder"]) / double(n), 9 / 20.0, 0.025);
+    EXPECT_NEAR((after["MagicBall"] - before["MagicBall"]) / double(n), 6 / 20.0, 0.025);
 }
 
 }  // namespace

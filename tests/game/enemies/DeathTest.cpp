@@ -152,6 +152,23 @@ TEST_P(EnemyDeath, RemovalTimingAndWhatBecomesOfThePieces) {
     }
 }
 
+// The hidden body stays where it fell until removal, and its own solid volume is out of
+// every contact; only the pieces fly. (Boss1's body once glided off and rose for its last
+// two seconds, its capsule sweeping through the arena.)
+TEST_P(EnemyDeath, DeadBodyStaysWhereItFell) {
+    killWithWeapon();
+    const glm::vec3 fell = enemy->transform().position();
+    frame();  // the death step
+    ASSERT_TRUE(kind().isDie(*enemy));
+    seconds(1.9f);
+    EXPECT_NEAR(glm::distance(enemy->transform().position(), fell), 0, 0.01f);
+    if (kind().name == std::string("Boss1")) {
+        EXPECT_FALSE(enemy->component<plat::CapsuleCollider>()->enabled()) << "its volume touches nothing";
+        const plat::SceneObject* piece = pieces.front().get();
+        EXPECT_GT(glm::distance(piece->transform().position(), fell), 1) << "the debris still flies";
+    }
+}
+
 TEST_P(EnemyDeath, BurnsGoOnAfterDeathWithoutPayingUntilRemoval) {
     playerStats->setFireBallDam(1);
     kind().fire(*enemy) = true;
@@ -172,7 +189,8 @@ TEST_P(EnemyDeath, BurnsGoOnAfterDeathWithoutPayingUntilRemoval) {
 INSTANTIATE_TEST_SUITE_P(Kinds, EnemyDeath, testing::Values(
     //        kind              shown push self  free  bar   body  agent weapon removed detach
     DeathCase{test::ninja(),         -1, 5, false, true,  true,  true,  true,  true,  2.1f, true},
-    DeathCase{test::boss1(),         -1, 5, true,  false, true,  true,  true,  true,  2.1f, true},
+    // Boss1's pieces fly, its own hidden body stays put (see DeadBodyStaysWhereItFell).
+    DeathCase{test::boss1(),         -1, 5, false, false, true,  true,  true,  true,  2.1f, true},
     DeathCase{test::boss2(),          5, 0, false, false, true,  false, false, true,  2.1f, false},
     DeathCase{test::archer(),        -1, 5, false, false, true,  true,  false, false, 2.1f, true},
     DeathCase{test::thunderMaster(), -1, 3, false, false, false, true,  true,  false, 2.1f, true},

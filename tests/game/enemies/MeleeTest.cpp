@@ -233,6 +233,19 @@ TEST_F(EnemyChoices, Boss1RollPushesItBackwardsAlongItsOwnBack) {
     const glm::vec3 v = b.rigi->velocity();
     EXPECT_NEAR(v.x, -6, 1e-3f);
     EXPECT_NEAR(v.z, 0, 1e-3f);
+
+    // The roll is a short glide that dies away: about 2 units, nearly all of it within a
+    // second, and nothing more after that (it once slid on at full speed for good).
+    const glm::vec3 from = e->transform().position();
+    seconds(1);
+    const float rolled = from.x - e->transform().position().x;
+    EXPECT_GT(rolled, 1.8f);
+    EXPECT_LT(rolled, 3);
+    EXPECT_LT(glm::length(b.rigi->velocity()), 0.5f);
+    playerObject().transform().setPosition({0, 0, -20});  // out of reach: no second roll
+    seconds(2);
+    EXPECT_LT(from.x - e->transform().position().x, 2.1f) << "at rest";
+    EXPECT_NEAR(e->transform().position().z, 1.5f, 1e-3f) << "straight back";
 }
 
 TEST_F(EnemyChoices, Boss1DyingMidAttackStillRunsItsPendingStartagain) {
@@ -250,16 +263,32 @@ TEST_F(EnemyChoices, Boss1DyingMidAttackStillRunsItsPendingStartagain) {
     EXPECT_FALSE(b.weaponCc->enabled()) << "and closed the weapon again";
 }
 
+// The knock-back is a short, damped step back along the last weapon hit's direction (its
+// horizontal part), though the position freeze holds the body's own velocity at zero.
 TEST_F(EnemyChoices, NinjaKnockBackFollowsTheLastWeaponHitAndIsNothingBeforeOne) {
     plat::SceneObject* e = spawn("templates/Ninja.json", {0, 0, 30});
     frame();
     Ninja& n = *e->component<Ninja>();
-    n.rigi->constraints = 0;  // the position freeze would hold every push while alive
+    ASSERT_EQ(n.rigi->constraints & plat::RigidBody::kFreezePosition, plat::RigidBody::kFreezePosition);
     n.AddForce();
+    seconds(0.5f);
+    EXPECT_EQ(e->transform().position(), glm::vec3(0, 0, 30)) << "no hit yet: no direction";
+
+    n.forceDir = glm::normalize(glm::vec3(0, 0.6f, 1));
+    n.AddForce();
+    seconds(0.2f);
+    const glm::vec3 early = e->transform().position();
+    seconds(0.5f);
+    const glm::vec3 settled = e->transform().position();
+    const float back = settled.z - 30;
+    EXPECT_GT(back, 0.3f) << "visible";
+    EXPECT_LT(back, 0.6f) << "well under a unit";
+    EXPECT_GT(early.z - 30, 0.85f * back) << "most of it within a fifth of a second";
+    EXPECT_NEAR(settled.x, 0, 1e-5f);
+    EXPECT_NEAR(settled.y, 0, 1e-5f) << "along the ground only";
+    seconds(1);
+    EXPECT_EQ(e->transform().position(), settled) << "no sliding on";
     EXPECT_EQ(n.rigi->velocity(), glm::vec3(0));
-    n.forceDir = {0, 0, 1};
-    n.AddForce();
-    EXPECT_NEAR(glm::distance(n.rigi->velocity(), glm::vec3(0, 0, 7)), 0, 1e-4f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/levels/LevelsFixture.h"
 #include "levels/TranspointOne.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/core/Layers.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace {
@@ -38,10 +39,12 @@ protected:
         volume->isTrigger = true;
         if (GetParam().last) exit->addComponent<TranspointOne>();
         else exit->addComponent<Transpoint>();
-        // Anything solid that reaches the volume counts, the player's body or not.
-        walker = world.createObject("Walker");
+        // The hero's body: a collider on the player controller's own object.
+        hero = &spawnPlayer();
+        walker = hero->sceneObject().parent();
         walker->addComponent<plat::BoxCollider>()->size = {1, 1, 1};
     }
+    CharacterState* hero = nullptr;
     bool fired() const {
         if (GetParam().last) return exit->component<TranspointOne>()->next;
         return exit->component<Transpoint>()->next;
@@ -57,7 +60,7 @@ protected:
 };
 
 TEST_P(Exits, FireOnceOnlyAfterTheLevelHasOpened) {
-    spawnPlayer().setAttack(5);
+    hero->setAttack(5);
     world.createObject("Ninja", &enemies->transform());
     frame();  // the open check runs after the frame's physics steps: closed from here on
     walkIn();
@@ -97,6 +100,37 @@ TEST_P(Exits, RepeatedEntriesStartOneSceneSwitch) {
     EXPECT_TRUE(flow->open);
     EXPECT_EQ(GameManager::GetCurStageLevel(), GetParam().stageAfter) << "fired once";
     EXPECT_EQ(logLinesWith("111"), GetParam().last ? 1 : 0);
+}
+
+// What else can reach an open exit: a sword wave (a trigger on the weapon layer), one of the
+// hero's own skill balls (a child of the hero), an enemy. None of them moves the game on, and
+// the exit stays armed for the hero.
+TEST_P(Exits, OnlyTheHeroPasses) {
+    frame();
+    ASSERT_TRUE(flow->open);
+    plat::SceneObject* wave = world.createObject("SwordWave");
+    wave->layer = plat::Layers::fromName("PlayerWeapon");
+    auto* waveVolume = wave->addComponent<plat::BoxCollider>();
+    waveVolume->size = {1, 1, 1};
+    waveVolume->isTrigger = true;
+    plat::SceneObject* ball = world.createObject("Ball", &walker->transform());
+    ball->addComponent<plat::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    ball->transform().setLocalPosition({3, 0, 0});
+    plat::SceneObject* ninja = world.createObject("Ninja");  // not under "Enemy": still open
+    ninja->layer = plat::Layers::fromName("Enemy");
+    ninja->addComponent<plat::BoxCollider>()->size = {1, 1, 1};
+
+    for (plat::SceneObject* stranger : {wave, ball, ninja}) {
+        stranger->transform().setPosition({0, 0, 15});
+        frames(2);
+        EXPECT_FALSE(fired()) << stranger->name << " in the open exit";
+        stranger->transform().setPosition({0, 0, -20});
+        frames(2);
+    }
+    EXPECT_EQ(active(), "B");
+    EXPECT_EQ(GameManager::GetCurStageLevel(), 2);
+    walkIn();
+    EXPECT_TRUE(fired()) << "still armed for the hero";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Exits, testing::Values(
