@@ -142,6 +142,8 @@ glm::vec2 WindowInput::fromNormalised(float x, float y) const { return {x * draw
 
 void WindowInput::releasePointer() {
     input_.queueReleaseAll();
+    if (buttonTouch_) input_.queueButtonTouchUp(buttonLast_);
+    buttonTouch_ = false;
     if (owner_ == Owner::None) return;
     input_.queuePointerUp(last_);
     owner_ = Owner::None;
@@ -187,19 +189,39 @@ void WindowInput::handle(const SDL_Event& e, Actions& a) {
             last_ = fromWindow(float(e.button.x), float(e.button.y));
             input_.queuePointerUp(last_);
             break;
-        case SDL_FINGERDOWN:
+        case SDL_FINGERDOWN: {
+            const glm::vec2 at = fromNormalised(e.tfinger.x, e.tfinger.y);
+            if (!buttonTouch_ && (owner_ != Owner::None || (onButton_ && onButton_(at)))) {
+                buttonTouch_ = true;
+                buttonFinger_ = e.tfinger.fingerId;
+                buttonLast_ = at;
+                input_.queueButtonTouchDown(at);
+                break;
+            }
             if (owner_ != Owner::None) break;
             owner_ = Owner::Finger;
             finger_ = e.tfinger.fingerId;
-            last_ = fromNormalised(e.tfinger.x, e.tfinger.y);
+            last_ = at;
             input_.queuePointerDown(last_);
             break;
+        }
         case SDL_FINGERMOTION:
+            if (buttonTouch_ && e.tfinger.fingerId == buttonFinger_) {
+                buttonLast_ = fromNormalised(e.tfinger.x, e.tfinger.y);
+                input_.queueButtonTouchMove(buttonLast_);
+                break;
+            }
             if (owner_ != Owner::Finger || e.tfinger.fingerId != finger_) break;
             last_ = fromNormalised(e.tfinger.x, e.tfinger.y);
             input_.queuePointerMove(last_);
             break;
         case SDL_FINGERUP:
+            if (buttonTouch_ && e.tfinger.fingerId == buttonFinger_) {
+                buttonTouch_ = false;
+                buttonLast_ = fromNormalised(e.tfinger.x, e.tfinger.y);
+                input_.queueButtonTouchUp(buttonLast_);
+                break;
+            }
             if (owner_ != Owner::Finger || e.tfinger.fingerId != finger_) break;
             owner_ = Owner::None;
             last_ = fromNormalised(e.tfinger.x, e.tfinger.y);

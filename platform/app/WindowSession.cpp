@@ -19,6 +19,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/world/World.h"
 
 namespace plat {
@@ -61,6 +62,10 @@ std::unique_ptr<WindowSession> WindowSession::open(World& world, const AppOption
     s->controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!s->controllers_) Log::warn(std::string("app: game controllers are not available (") + SDL_GetError() + ")");
     s->input_ = std::make_unique<WindowInput>(world.input());
+    s->input_->setButtonTest([&world](glm::vec2 at) {
+        UiSystem* ui = world.findSystem<UiSystem>();
+        return ui && ui->buttonAt(at);
+    });
     Haptics::startControllers();
     s->measure();
     FrameCapture::installWriter(&s->sizes_.drawableW, &s->sizes_.drawableH);

@@ -50,6 +50,7 @@ void InputState::queueReleaseAll() {
 void InputState::beginFrame() {
     down_ = up_ = false;
     focusLost_ = false;
+    touchDown_ = touchUp_ = false;
     pressed_.reset();
     released_.reset();
     if (tap_) tap_->beforeFrame(*this, events_);
@@ -69,6 +70,18 @@ void InputState::beginFrame() {
                 break;
             case InputEvent::Kind::Key:
                 pressed_.set(index(e.key));
+                break;
+            case InputEvent::Kind::TouchDown:
+                touchDown_ = touchHeld_ = true;
+                touchPosition_ = e.pos;
+                break;
+            case InputEvent::Kind::TouchMove:
+                touchPosition_ = e.pos;
+                break;
+            case InputEvent::Kind::TouchUp:
+                if (touchHeld_) touchUp_ = true;
+                touchHeld_ = false;
+                touchPosition_ = e.pos;
                 break;
             case InputEvent::Kind::KeyDown:
                 if (!keysHeld_[index(e.key)]) pressed_.set(index(e.key));

@@ -28,7 +28,11 @@ glm::vec2 applyDeadZone(glm::vec2 raw, float deadZone);
 
 // One raw event as the window, a script or a tool queued it, before the frame reads it.
 struct InputEvent {
-    enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, Key, KeyDown, KeyUp, Stick, FocusLost };
+    // Touch kinds are the button-only touch (see InputState::queueButtonTouchDown).
+    enum class Kind : uint8_t {
+        PointerDown, PointerMove, PointerUp, Key, TouchDown, TouchMove, TouchUp,
+        KeyDown, KeyUp, Stick, FocusLost
+    };
     Kind kind;
     glm::vec2 pos;  // screen pixels, origin bottom left (pointer kinds); the stick's value (Stick)
     Key key;        // Key::Count unless kind is Key, KeyDown or KeyUp
@@ -64,6 +68,11 @@ public:
     void queuePointerUp() { events_.push_back({InputEvent::Kind::PointerUp, position_, Key::Count}); }
     // A press in the next frame: pressed that frame, never held (developer keys, scripts).
     void queueKey(Key k) { events_.push_back({InputEvent::Kind::Key, {}, k}); }
+    // A touch that only presses buttons: a second finger while the first holds the joystick,
+    // or a finger that came down on a button. Game code never sees it; the UI does.
+    void queueButtonTouchDown(glm::vec2 pos) { events_.push_back({InputEvent::Kind::TouchDown, pos, Key::Count}); }
+    void queueButtonTouchMove(glm::vec2 pos) { events_.push_back({InputEvent::Kind::TouchMove, pos, Key::Count}); }
+    void queueButtonTouchUp(glm::vec2 pos) { events_.push_back({InputEvent::Kind::TouchUp, pos, Key::Count}); }
     // A key or button going down / up; held in between.
     void queueKeyDown(Key k) { events_.push_back({InputEvent::Kind::KeyDown, {}, k}); }
     void queueKeyUp(Key k) { events_.push_back({InputEvent::Kind::KeyUp, {}, k}); }
@@ -90,6 +99,11 @@ public:
     bool keyPressed(Key k) const { return pressed_[index(k)]; }    // went down this frame
     bool keyHeld(Key k) const { return keysHeld_[index(k)]; }
     bool keyReleased(Key k) const { return released_[index(k)]; }  // went up this frame
+    // The button-only touch, with the same meaning as the pointer's.
+    bool buttonTouchDown() const { return touchDown_; }
+    bool buttonTouchHeld() const { return touchHeld_; }
+    bool buttonTouchUp() const { return touchUp_; }
+    glm::vec2 buttonTouchPosition() const { return touchPosition_; }
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
 
@@ -111,6 +125,8 @@ private:
     InputTap* tap_ = nullptr;
     bool down_ = false, held_ = false, up_ = false;
     glm::vec2 position_{0};
+    bool touchDown_ = false, touchHeld_ = false, touchUp_ = false;
+    glm::vec2 touchPosition_{0};
     Keys pressed_, keysHeld_, released_;
     glm::vec2 stick_{0};
     bool focusLost_ = false;

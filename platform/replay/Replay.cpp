@@ -24,6 +24,9 @@ bool decodeEvent(ByteReader& r, InputEvent& e) {
         case uint8_t(InputEvent::Kind::PointerDown):
         case uint8_t(InputEvent::Kind::PointerMove):
         case uint8_t(InputEvent::Kind::PointerUp):
+        case uint8_t(InputEvent::Kind::TouchDown):
+        case uint8_t(InputEvent::Kind::TouchMove):
+        case uint8_t(InputEvent::Kind::TouchUp):
             e.kind = InputEvent::Kind(kind);
             return r.f32(e.pos.x) && r.f32(e.pos.y);
         case uint8_t(InputEvent::Kind::Stick):

@@ -64,6 +64,9 @@ void ReplayRecorder::beforeFrame(InputState& input, std::vector<InputEvent>& eve
                 case InputEvent::Kind::PointerDown:
                 case InputEvent::Kind::PointerMove:
                 case InputEvent::Kind::PointerUp:
+                case InputEvent::Kind::TouchDown:
+                case InputEvent::Kind::TouchMove:
+                case InputEvent::Kind::TouchUp:
                 case InputEvent::Kind::Stick:
                     w.f32(e.pos.x);
                     w.f32(e.pos.y);

@@ -9,6 +9,9 @@
 #include <system_error>
 
 #include "platform/services/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebStorage.h"
+#endif
 
 namespace plat {
 namespace {
@@ -393,6 +396,11 @@ bool PreferenceStore::flush() {
                    "written at the next flush.");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the file lives in memory: the save is done once IndexedDB has it. A
+    // refusal keeps the changes pending, so the next flush tries again.
+    if (WebStorage::persistent() && !WebStorage::writeThrough(path_)) return false;
+#endif
     dirty_ = false;
     erased_ = false;
     return true;

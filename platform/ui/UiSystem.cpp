@@ -125,26 +125,30 @@ void UiSystem::navigate(const InputState& in) {
 
 void UiSystem::input() {
     const InputState& in = World::current().input();
-    if (in.pointerDown() && focused_) {
+    if ((in.pointerDown() || in.buttonTouchDown()) && focused_) {
         focused_->setFocusedVisual(false);  // a finger or the mouse took over
         focused_ = nullptr;
     }
     if (!focusGroups_.empty()) navigate(in);
-    if (canvases_.empty() && !pressed_) return;
-    const glm::vec2 at = in.pointerPosition();
-    if (in.pointerDown()) {
-        if (Button* old = pressed_.get()) old->setPressedVisual(false);
+    track(in.pointerDown(), in.pointerHeld(), in.pointerUp(), in.pointerPosition(), pressed_);
+    track(in.buttonTouchDown(), in.buttonTouchHeld(), in.buttonTouchUp(), in.buttonTouchPosition(), touchPressed_);
+}
+
+void UiSystem::track(bool down, bool held, bool up, glm::vec2 at, Ref<Button>& pressedRef) {
+    if (canvases_.empty() && !pressedRef) return;
+    if (down) {
+        if (Button* old = pressedRef.get()) old->setPressedVisual(false);
         Button* b = buttonAt(at);
-        pressed_ = b && b->isInteractable() ? b : nullptr;
+        pressedRef = b && b->isInteractable() ? b : nullptr;
     }
-    Button* pressed = pressed_.get();
+    Button* pressed = pressedRef.get();
     if (!pressed) return;
     const bool over = buttonAt(at) == pressed;
-    pressed->setPressedVisual(in.pointerHeld() && over);
-    if (!in.pointerHeld()) {
-        pressed_ = nullptr;
+    pressed->setPressedVisual(held && over);
+    if (!held) {
+        pressedRef = nullptr;
         pressed->setPressedVisual(false);
-        if (in.pointerUp() && over) pressed->press();
+        if (up && over) pressed->press();
     }
 }
 

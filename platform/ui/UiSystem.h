@@ -97,7 +97,11 @@ private:
     std::vector<Entry> canvases_;
     std::vector<Canvas*> ordered_;
     uint64_t nextOrder_ = 1;
-    Ref<Button> pressed_;  // the button the held press began on
+    // One pointer's press: down on a button, held, released over it.
+    void track(bool down, bool held, bool up, glm::vec2 at, Ref<Button>& pressed);
+
+    Ref<Button> pressed_;       // the button the held press began on
+    Ref<Button> touchPressed_;  // the same for the button-only touch
     std::vector<Ref<FocusGroup>> focusGroups_;
     Ref<Button> focused_;
     std::vector<Button*> order_;  // reused each frame a key moves the focus

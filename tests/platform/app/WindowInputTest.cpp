@@ -91,6 +91,52 @@ TEST_F(Pointer, FirstFingerOwnsThePointerUntilItLifts) {
     EXPECT_EQ(frame({finger(SDL_FINGERDOWN, 8, 0, 1)}), "down 0,0") << "free again: the next finger takes it";
 }
 
+// The button-only touch of this frame: "down", "held", "up" or "-" and its position.
+std::string touchOf(const plat::InputState& s) {
+    const std::string what = s.buttonTouchDown() ? "down" : s.buttonTouchUp() ? "up" : s.buttonTouchHeld() ? "held" : "-";
+    const glm::vec2 p = s.buttonTouchPosition();
+    return what + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
+}
+
+// While the first finger holds the joystick a second one presses buttons: it never moves the
+// pointer, and a third finger is ignored until the second lifts.
+TEST_F(Pointer, ASecondFingerIsAButtonTouchThatLeavesThePointerAlone) {
+    EXPECT_EQ(frame({finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)}), "down 270,480");
+    EXPECT_EQ(touchOf(state), "- 0,0");
+    EXPECT_EQ(frame({finger(SDL_FINGERDOWN, 2, 0.25f, 0.25f)}), "held 270,480");
+    EXPECT_EQ(touchOf(state), "down 135,720");
+    EXPECT_EQ(frame({finger(SDL_FINGERDOWN, 3, 0.9f, 0.9f), finger(SDL_FINGERMOTION, 3, 0.8f, 0.8f),
+                     finger(SDL_FINGERMOTION, 2, 0.5f, 0.25f)}),
+              "held 270,480");
+    EXPECT_EQ(touchOf(state), "held 270,720") << "the third finger moves nothing";
+    EXPECT_EQ(frame({finger(SDL_FINGERUP, 2, 0.5f, 0.25f)}), "held 270,480");
+    EXPECT_EQ(touchOf(state), "up 270,720");
+    EXPECT_EQ(frame({finger(SDL_FINGERUP, 1, 0.5f, 0.5f)}), "up 270,480");
+    EXPECT_EQ(touchOf(state), "- 270,720");
+}
+
+// A finger that comes down on a button presses it without placing the joystick; one that
+// comes down elsewhere is the pointer as before. The mouse stays the pointer even on a button.
+TEST_F(Pointer, AFingerThatStartsOnAButtonOnlyPressesButtons) {
+    input.setButtonTest([](glm::vec2 at) { return at.y < 100; });  // a bar of buttons at the bottom
+    EXPECT_EQ(frame({finger(SDL_FINGERDOWN, 1, 0.5f, 0.95f)}), "- 0,0");
+    EXPECT_EQ(touchOf(state), "down 270,48");
+    EXPECT_EQ(frame({finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f)}), "down 270,480") << "the next finger drives the joystick";
+    EXPECT_EQ(frame({finger(SDL_FINGERUP, 1, 0.5f, 0.95f), finger(SDL_FINGERUP, 2, 0.5f, 0.5f)}), "up 270,480");
+    EXPECT_EQ(touchOf(state), "up 270,48");
+    EXPECT_EQ(frame({mouse(SDL_MOUSEBUTTONDOWN, 135, 470)}), "down 270,20");
+    EXPECT_EQ(touchOf(state), "- 270,48");
+}
+
+TEST_F(Pointer, LosingFocusLiftsTheButtonTouchToo) {
+    frame({finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), finger(SDL_FINGERDOWN, 2, 0.25f, 0.25f)});
+    input.releasePointer();
+    EXPECT_EQ(frame({}), "up 270,480");
+    EXPECT_EQ(touchOf(state), "up 135,720");
+    EXPECT_EQ(frame({finger(SDL_FINGERMOTION, 2, 0.f, 0.f)}), "- 270,480") << "the lifted finger is forgotten";
+    EXPECT_EQ(touchOf(state), "- 135,720");
+}
+
 TEST_F(Pointer, OnlyTheLeftButtonOfARealMousePresses) {
     EXPECT_EQ(frame({mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT)}), "- 0,0");
     EXPECT_EQ(frame({mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)}), "- 0,0");

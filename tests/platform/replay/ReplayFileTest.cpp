@@ -26,7 +26,7 @@ plat::ReplayStart startOf(std::string version = plat::Application::version()) {
     return s;
 }
 
-// 100 frames of a world with no scene: a drag, a key, a screen turned on its side and a
+// 100 frames of a world with no scene: a drag, a second finger's tap, a key, a screen turned on its side and a
 // frame time that changes once.
 std::vector<uint8_t> recordSmallRun(const plat::ReplayStart& start = startOf()) {
     plat::World world;
@@ -37,6 +37,8 @@ std::vector<uint8_t> recordSmallRun(const plat::ReplayStart& start = startOf()) 
         if (i == 3) in.queuePointerDown({10.5f, 20.25f});
         if (i > 3 && i < 50) in.queuePointerMove({10.5f + i, 20.25f - i * 0.5f});
         if (i == 50) in.queuePointerUp();
+        if (i == 55) in.queueButtonTouchDown({300.5f, 40});
+        if (i == 56) in.queueButtonTouchUp({301, 41.75f});
         if (i == 60) {
             in.queueKey(Key::Escape);
             in.queueKey(Key::P);
@@ -66,6 +68,9 @@ TEST(ReplayFile, ReadsBackEveryFrameAsRecorded) {
     EXPECT_EQ(r.frames[3].eventCount, 1u);
     EXPECT_EQ(r.events[r.frames[3].firstEvent].kind, InputEvent::Kind::PointerDown);
     EXPECT_EQ(r.events[r.frames[3].firstEvent].pos, glm::vec2(10.5f, 20.25f));
+    EXPECT_EQ(r.events[r.frames[55].firstEvent].kind, InputEvent::Kind::TouchDown);
+    EXPECT_EQ(r.events[r.frames[56].firstEvent].kind, InputEvent::Kind::TouchUp);
+    EXPECT_EQ(r.events[r.frames[56].firstEvent].pos, glm::vec2(301, 41.75f));
     const plat::ReplayFrame& keys = r.frames[60];
     ASSERT_EQ(keys.eventCount, 2u);
     EXPECT_EQ(r.events[keys.firstEvent].key, Key::Escape);

@@ -142,6 +142,35 @@ TEST_F(Buttons, PressesNeverHideThePointerFromGameCode) {
     EXPECT_EQ(log.size(), 2u);
 }
 
+// A second finger presses a button while the first is held elsewhere (the joystick); the
+// game code's pointer never sees that touch.
+TEST_F(Buttons, TheButtonTouchPressesWhileThePointerIsHeld) {
+    plat::InputState& in = ui.world.input();
+    ui.down(nowhere);
+    in.queueButtonTouchDown(atB);
+    ui.frame();
+    EXPECT_TRUE(b->isPressedVisual());
+    EXPECT_FALSE(in.pointerDown());
+    EXPECT_TRUE(in.pointerHeld());
+    EXPECT_EQ(in.pointerPosition(), nowhere);
+    in.queueButtonTouchUp(atB);
+    ui.frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+    EXPECT_FALSE(in.pointerUp()) << "the joystick's finger is still down";
+    // Both at once, on different buttons: each press is its own.
+    in.queuePointerUp(atA);
+    ui.frame();
+    EXPECT_TRUE(log.size() == 1) << "the pointer went down on no button";
+    ui.down(atA);
+    in.queueButtonTouchDown(atB);
+    ui.frame();
+    in.queueButtonTouchMove(nowhere);
+    in.queueButtonTouchUp(nowhere);
+    in.queuePointerUp(atA);
+    ui.frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "a1", "a2"})) << "the touch dragged off B presses nothing";
+}
+
 TEST_F(Buttons, ListenersMayChangeTheListDuringAPress) {
     a->onPress.removeAllListeners();
     a->onPress.addListener([this] {
