@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -151,6 +152,40 @@ BENCHMARK(NinjasChaseTheHero)->Arg(100)->Arg(500)->Arg(2000)->Iterations(600)->U
 // those contacts). Shows what that collision-matrix entry would save.
 void NinjasChaseTheHeroWithoutEnemyPairs(benchmark::State& state) { runFight(state, false); }
 BENCHMARK(NinjasChaseTheHeroWithoutEnemyPairs)->Arg(500)->Arg(2000)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// Unloading the fight: the scene's objects go as a scene load takes them away (every root
+// that does not survive loads, destroyed at once), after a second of play. One iteration is
+// one whole unload. Target: 2000 ninjas <= 20 ms, linear in the objects.
+void UnloadTheCrowd(benchmark::State& state) {
+    bench::freshStart("crowd-unload");
+    const int n = static_cast<int>(state.range(0));
+    std::vector<double> unloadMs;
+    size_t objects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fight = std::make_unique<Fight>();
+        std::string error;
+        if (!fight->build(n, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        for (int i = 0; i < 60; ++i) fight->world.frame(kDt);
+        objects = fight->world.liveObjectCount();
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        const std::vector<plat::SceneObject*> old = fight->world.roots();
+        for (plat::SceneObject* r : old) {
+            if (plat::Object::alive(r->objectId()) && !fight->world.survivesLoads(*r)) fight->world.destroyImmediate(r);
+        }
+        unloadMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        state.PauseTiming();
+        fight.reset();
+        state.ResumeTiming();
+    }
+    state.counters["median_ms"] = bench::percentile(unloadMs, 0.5);
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(UnloadTheCrowd)->Arg(500)->Arg(2000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -83,6 +83,8 @@ public:
     static void reflect(Reflector<Animator>& r);
 
 private:
+    friend class AnimatorSystem;
+    int listSlot_ = -1;  // index in the animator system's list while enabled, else -1
     struct Slot {
         int state = -1;
         double time = 0;      // clip seconds since the state began (past the length when looping)

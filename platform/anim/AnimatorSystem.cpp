@@ -7,19 +7,19 @@
 namespace plat {
 
 void AnimatorSystem::add(Animator& a) {
+    a.listSlot_ = static_cast<int>(entries_.size());
     entries_.push_back({&a, a.objectId()});
     ++live_;
 }
 
+// The animator knows its index: leaving costs no search, so unloading is linear.
 void AnimatorSystem::remove(Animator& a) {
-    for (Entry& e : entries_) {
-        if (e.animator == &a && e.id == a.objectId()) {
-            e.animator = nullptr;
-            holes_ = true;
-            --live_;
-            return;
-        }
-    }
+    const int slot = a.listSlot_;
+    if (slot < 0 || slot >= static_cast<int>(entries_.size()) || entries_[slot].animator != &a) return;
+    entries_[slot].animator = nullptr;
+    a.listSlot_ = -1;
+    holes_ = true;
+    --live_;
 }
 
 void AnimatorSystem::animate(float frameSeconds) {
@@ -32,6 +32,7 @@ void AnimatorSystem::animate(float frameSeconds) {
     }
     if (holes_) {
         std::erase_if(entries_, [](const Entry& e) { return !e.animator || !Object::alive(e.id); });
+        for (size_t i = 0; i < entries_.size(); ++i) entries_[i].animator->listSlot_ = static_cast<int>(i);
         holes_ = false;
     }
 }

@@ -65,8 +65,11 @@ int Transform::siblingIndex() const {
     return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
+// From the back: a parent destroyed with its children loses them last first, so that
+// unloading a crowd under one parent is linear.
 void Transform::detachChild(Transform* c) {
-    children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end());
+    auto it = std::find(children_.rbegin(), children_.rend(), c);
+    if (it != children_.rend()) children_.erase(std::next(it).base());
 }
 
 void Transform::setParent(Transform* parent, bool keepWorld) {
@@ -92,13 +95,24 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     sceneObject().parentChanged();
 }
 
+namespace {
+// Every change takes a stamp above all earlier ones, so the largest stamp along a chain of
+// parents changes whenever any of them does. Worlds live on one thread each.
+thread_local uint64_t lastStamp = 0;
+}  // namespace
+
+// A transform waiting for its world matrix has only waiting descendants (reading a matrix
+// cleans the chain above it, never below), so the walk stops at the first dirty child.
 void Transform::markDirty() {
-    ++version_;
-    if (dirty_) {
-        // Children may have been cleaned since; they are marked below anyway.
-    }
+    version_ = ++lastStamp;
+    markBelowDirty();
+}
+
+void Transform::markBelowDirty() {
     dirty_ = true;
-    for (Transform* c : children_) c->markDirty();
+    for (Transform* c : children_) {
+        if (!c->dirty_) c->markBelowDirty();
+    }
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {

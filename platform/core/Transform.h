@@ -60,8 +60,14 @@ public:
     const glm::mat4& localToWorld() const;
     glm::mat4 worldToLocal() const;
 
-    // Bumped on every change of this transform or a parent; lets systems skip unmoved ones.
-    uint32_t version() const { return version_; }
+    // Grows on every change of this transform or a parent; lets systems skip unmoved ones.
+    // Read up the chain of parents, so that a pose write marks only the part of the
+    // sub-tree that was not already waiting for its world matrix.
+    uint64_t version() const {
+        uint64_t v = version_;
+        for (const Transform* p = parent_; p; p = p->parent_) v = p->version_ > v ? p->version_ : v;
+        return v;
+    }
 
     static void reflect(Reflector<Transform>& r);
 
@@ -69,6 +75,7 @@ private:
     friend class SceneObject;
     friend class World;
     void markDirty();
+    void markBelowDirty();
     void detachChild(Transform* c);
 
     Transform* parent_ = nullptr;
@@ -78,7 +85,7 @@ private:
     glm::vec3 localScale_{1};
     mutable glm::mat4 world_{1};
     mutable bool dirty_ = true;
-    uint32_t version_ = 0;
+    uint64_t version_ = 0;  // stamp of this transform's last change, from one growing count
 };
 
 // Euler angles (degrees, applied z, x, y) to a rotation and back.

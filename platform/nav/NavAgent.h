@@ -78,7 +78,7 @@ private:
     unsigned destinationRef_ = 0;   // mesh polygon of destinationOnMesh_
     glm::vec3 destination_{0};
     glm::vec3 destinationOnMesh_{0};
-    uint32_t writtenVersion_ = 0;   // transform version after the last position write
+    uint64_t writtenVersion_ = 0;   // transform version after the last position write
 };
 
 }  // namespace plat

@@ -86,6 +86,7 @@ bool NavSystem::samplePosition(const glm::vec3& p, glm::vec3& onMesh, float maxD
 void NavSystem::addAgent(NavAgent& a) {
     NavCrowd& s = *impl_;
     if (a.listed_) return;
+    ++agentListVersion_;
     a.listed_ = true;
     a.listIndex_ = static_cast<int>(s.entries.size());
     NavCrowd::Entry entry;
@@ -100,6 +101,7 @@ void NavSystem::addAgent(NavAgent& a) {
 void NavSystem::removeAgent(NavAgent& a) {
     NavCrowd& s = *impl_;
     if (!a.listed_) return;
+    ++agentListVersion_;
     if (a.crowdIndex_ >= 0 && s.crowd) s.crowd->removeAgent(a.crowdIndex_);
     a.crowdIndex_ = -1;
     s.entries[a.listIndex_].agent = nullptr;

@@ -43,6 +43,9 @@ public:
     void markDirty() { dirty_ = true; }
     void addAgent(NavAgent& a);
     void removeAgent(NavAgent& a);
+    // Changes whenever an agent joins or leaves, so that bodies can keep their look-up of
+    // the agent that drives them between changes.
+    uint32_t agentListVersion() const { return agentListVersion_; }
     bool requestDestination(NavAgent& a);
     void resetPath(NavAgent& a);
     bool warp(NavAgent& a, const glm::vec3& p);
@@ -54,6 +57,7 @@ public:
     bool hasPath(const NavAgent& a) const;
 
 private:
+    uint32_t agentListVersion_ = 1;
     void ensureBaked();
     std::unique_ptr<NavCrowd> impl_;
     bool dirty_ = false;

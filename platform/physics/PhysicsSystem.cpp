@@ -20,6 +20,7 @@
 #include "platform/physics/PairFilter.h"
 #include "platform/physics/RayCallback.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SplitBroadphase.h"
 #include "platform/physics/TriggerTracker.h"
 #include "platform/services/Log.h"
 
@@ -56,9 +57,10 @@ struct ColliderEntry {
     Rep rep = Rep::None;
     Built built;
     bool reportedBad = false;
+    bool mover = false;                   // in the broadphase's mover tree
     btCollisionObject* object = nullptr;  // Rep::Own
     btCollisionShape* shape = nullptr;    // Rep::Own; children's shapes belong to the body
-    uint32_t pushedVersion = ~0u;
+    uint64_t pushedVersion = ~0ull;
     glm::vec3 scale{1};  // world scale when last pushed
 };
 
@@ -66,13 +68,16 @@ struct BodyEntry {
     RigidBody* body = nullptr;  // null: free slot
     Mode mode = Mode::None;
     bool dirty = true;
-    Ref<NavAgent> agent;
+    // The enabled agent that drives the body, looked up again only when the navigation's
+    // list of agents changed (a disabled or destroyed agent leaves that list first).
+    NavAgent* agent = nullptr;
+    uint32_t agentListVersion = 0;
     btRigidBody* rigid = nullptr;
     btCompoundShape* compound = nullptr;
     btCollisionShape* pointShape = nullptr;
     std::vector<int> children;  // collider slots by compound child index (-1: since removed)
     std::vector<btCollisionShape*> childShapes;
-    uint32_t pushedVersion = ~0u;
+    uint64_t pushedVersion = ~0ull;
     int appliedConstraints = -1;
     float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;
     bool appliedGravity = false;
@@ -83,7 +88,7 @@ struct BodyEntry {
 struct PhysicsSystem::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    SplitBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
@@ -95,15 +100,18 @@ struct PhysicsSystem::Impl {
     uint32_t ownerGeneration = 1;  // bumped when a body comes or goes
     uint32_t nextSerial = 1;
     std::array<int, 32> layerMasks;
+    // Which movers the mover tree may hold (see chooseMoverLayers), by layer bit.
+    uint32_t moverSolidLayers = 0, moverTriggerLayers = 0;
+    uint32_t navAgentListVersion = 0;  // of the world's navigation when bodies were synced
     TriggerTracker triggers;
     bool structureDirty = true;  // a collider or body came or went since the last sync
 
     Impl() {
         layerMasks.fill(-1);
+        chooseMoverLayers();
         world.getPairCache()->setOverlapFilterCallback(&filter);
-        // Hundreds of volumes move every step: find their new pairs in one pass over the
-        // trees during the step, not one tree query per moved volume.
-        broadphase.m_deferedcollide = true;
+        // Hundreds of volumes move every step: their new pairs are found in one pass over
+        // the trees during the step (the split broadphase's own setting).
         // Static colliders are moved rarely; their boxes are refreshed when they move.
         world.setForceUpdateAllAabbs(false);
     }
@@ -111,6 +119,35 @@ struct PhysicsSystem::Impl {
     ~Impl() {
         for (auto& e : colliders) dropCollider(e);
         for (auto& b : bodies) dropRigid(b);
+    }
+
+    // The mover tree is never collided with itself, so no two of its volumes may make a
+    // pair that could matter. Solids of kinematic and agent-driven bodies never do among
+    // themselves (the pair filter drops two non-reporting solids); a trigger may join only
+    // on a layer that meets neither itself nor any other layer the tree holds. Trigger
+    // layers are taken first, in layer order, as long as they keep to that; solids then
+    // join on every layer none of those triggers meets. With the project's matrix: the
+    // enemies' weapons join, and so does every agent-driven solid but the hero's.
+    void chooseMoverLayers() {
+        moverTriggerLayers = 0;
+        for (int l = 0; l < 32; ++l) {
+            const uint32_t meets = uint32_t(layerMasks[l]);
+            const uint32_t bit = 1u << l;
+            if (meets & bit) continue;
+            if (meets & moverTriggerLayers) continue;
+            moverTriggerLayers |= bit;
+        }
+        moverSolidLayers = 0;
+        for (int l = 0; l < 32; ++l) {
+            if (!(uint32_t(layerMasks[l]) & moverTriggerLayers)) moverSolidLayers |= 1u << l;
+        }
+    }
+
+    bool joinsMovers(const Built& w) const {
+        if (w.bodyMode != Mode::Navigation && w.bodyMode != Mode::Kinematic) return false;
+        if (w.layer < 0 || w.layer >= 32) return false;
+        const uint32_t bit = 1u << w.layer;
+        return (w.trigger ? moverTriggerLayers : moverSolidLayers) & bit;
     }
 
     static int groupOf(int layer) { return layer >= 0 && layer < 32 ? int(1u << layer) : 1; }
@@ -134,8 +171,12 @@ struct PhysicsSystem::Impl {
     }
 
     Mode modeOf(BodyEntry& b) {
-        if (!b.agent) b.agent = b.body->component<NavAgent>();
-        if (b.agent && b.agent->enabledInWorld()) return Mode::Navigation;
+        if (b.agentListVersion != navAgentListVersion) {
+            b.agentListVersion = navAgentListVersion;
+            b.agent = b.body->component<NavAgent>();
+            if (b.agent && !b.agent->enabledInWorld()) b.agent = nullptr;
+        }
+        if (b.agent) return Mode::Navigation;
         return b.body->kinematic ? Mode::Kinematic : Mode::Dynamic;
     }
 
@@ -154,12 +195,25 @@ struct PhysicsSystem::Impl {
         const btVector3 slack(0.05f, 0.05f, 0.05f);
         min -= slack;
         max += slack;
-        for (BodyEntry& b : bodies) {
-            if (!b.rigid || b.rigid->isActive()) continue;
-            btVector3 bmin, bmax;
-            b.rigid->getAabb(bmin, bmax);
-            if (TestAabbAgainstAabb2(min, max, bmin, bmax)) b.rigid->activate(true);
-        }
+        // The broadphase's boxes hold every body's (padded, so it hands back a few more):
+        // a query costs the neighbourhood, not a walk over every body, which made removing
+        // a crowd's capsules quadratic.
+        struct Sleepers : btBroadphaseAabbCallback {
+            const btVector3 &min, &max;
+            Sleepers(const btVector3& a, const btVector3& b) : min(a), max(b) {}
+            bool process(const btBroadphaseProxy* p) override {
+                auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+                // Dynamic bodies are the ones without a collider slot of their own.
+                if (o->getUserIndex() >= 0 || o->isActive()) return true;
+                btRigidBody* r = btRigidBody::upcast(o);
+                if (!r) return true;
+                btVector3 bmin, bmax;
+                r->getAabb(bmin, bmax);
+                if (TestAabbAgainstAabb2(min, max, bmin, bmax)) r->activate(true);
+                return true;
+            }
+        } sleepers(min, max);
+        broadphase.aabbTest(min, max, sleepers);
     }
 
     void dropCollider(ColliderEntry& e) {
@@ -172,7 +226,7 @@ struct PhysicsSystem::Impl {
         delete e.shape;
         e.shape = nullptr;
         e.rep = Rep::None;
-        e.pushedVersion = ~0u;
+        e.pushedVersion = ~0ull;
     }
 
     void dropRigid(BodyEntry& b) {
@@ -251,6 +305,8 @@ struct PhysicsSystem::Impl {
         else o->forceActivationState(ISLAND_SLEEPING);
         o->setUserIndex(slot);
         o->setUserIndex2(e.body);
+        e.mover = joinsMovers(e.built);
+        o->setUserIndex3(e.mover ? SplitBroadphase::kMoverFlag : 0);
         SceneObject* owner = e.body >= 0 ? &bodies[e.body].body->sceneObject() : &e.collider->sceneObject();
         o->setUserPointer(owner);
         const btTransform placed = btPose(poseOf(e.collider->transform(), e.collider->center));
@@ -341,6 +397,8 @@ struct PhysicsSystem::Impl {
 
     // --- the step's phases -------------------------------------------------------------
     void syncBodies() {
+        NavSystem* nav = World::current().findSystem<NavSystem>();
+        navAgentListVersion = nav ? nav->agentListVersion() : 0;
         for (int i = 0; i < int(bodies.size()); ++i) {
             BodyEntry& b = bodies[i];
             if (!b.body) continue;
@@ -670,6 +728,7 @@ void PhysicsSystem::setLayerCollision(int a, int b, bool collide) {
     };
     set(a, b);
     set(b, a);
+    s.chooseMoverLayers();
     // Existing objects take their new masks when rebuilt.
     for (auto& e : s.colliders) {
         if (e.collider && e.rep == Rep::Own) s.dropCollider(e);

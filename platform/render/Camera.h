@@ -34,6 +34,10 @@ public:
     void onEnable() override;
     void onDisable() override;
     static void reflect(Reflector<Camera>& r);
+
+private:
+    friend class RenderScene;
+    int listSlot_ = -1;  // index in the render scene's list while enabled, else -1
 };
 
 }  // namespace plat

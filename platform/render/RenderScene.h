@@ -36,28 +36,44 @@ public:
     void forEachCamera(F&& f) const { each(cameras_, f); }
     template <class F>
     void forEachLight(F&& f) const { each(lights_, f); }
-    size_t shapeCount() const { return shapes_.size(); }
+    size_t shapeCount() const { return shapes_.entries.size() - shapes_.holes; }
     // The first live camera marked isMain, else the first live camera, else null.
     Camera* mainCamera() const;
 
 private:
+    // Each item knows its index (listSlot_), so leaving costs no search: the entry is
+    // blanked and the list closed up once blanks are half of it, which keeps the order and
+    // makes unloading a scene linear in its objects.
     template <class T>
-    static void addTo(std::vector<Entry<T>>& v, T& x, ObjectId id) {
-        v.push_back({&x, id});
+    struct List {
+        std::vector<Entry<T>> entries;
+        size_t holes = 0;
+    };
+    template <class T>
+    static void addTo(List<T>& l, T& x, ObjectId id) {
+        x.listSlot_ = static_cast<int>(l.entries.size());
+        l.entries.push_back({&x, id});
     }
     template <class T>
-    static void removeFrom(std::vector<Entry<T>>& v, T& x) {
-        std::erase_if(v, [&](const Entry<T>& e) { return e.item == &x || !Object::alive(e.id); });
+    static void removeFrom(List<T>& l, T& x) {
+        const int slot = x.listSlot_;
+        if (slot < 0 || slot >= static_cast<int>(l.entries.size()) || l.entries[slot].item != &x) return;
+        l.entries[slot].item = nullptr;
+        x.listSlot_ = -1;
+        if (++l.holes * 2 <= l.entries.size()) return;
+        std::erase_if(l.entries, [](const Entry<T>& e) { return !e.item || !Object::alive(e.id); });
+        for (size_t i = 0; i < l.entries.size(); ++i) l.entries[i].item->listSlot_ = static_cast<int>(i);
+        l.holes = 0;
     }
     template <class T, class F>
-    static void each(const std::vector<Entry<T>>& v, F& f) {
-        for (const Entry<T>& e : v) {
-            if (Object::alive(e.id)) f(*e.item);
+    static void each(const List<T>& l, F& f) {
+        for (const Entry<T>& e : l.entries) {
+            if (e.item && Object::alive(e.id)) f(*e.item);
         }
     }
-    std::vector<Entry<Shape>> shapes_;
-    std::vector<Entry<Camera>> cameras_;
-    std::vector<Entry<Light>> lights_;
+    List<Shape> shapes_;
+    List<Camera> cameras_;
+    List<Light> lights_;
 };
 
 }  // namespace plat

@@ -37,6 +37,10 @@ public:
     void onEnable() override;
     void onDisable() override;
     static void reflect(Reflector<Shape>& r);
+
+private:
+    friend class RenderScene;
+    int listSlot_ = -1;  // index in the render scene's list while enabled, else -1
 };
 
 }  // namespace plat

@@ -46,6 +46,8 @@ public:
     static void reflect(Reflector<Canvas>& r);
 
 private:
+    friend class UiSystem;
+    int listSlot_ = -1;   // index in the UI system's list while enabled, else -1
     uint64_t order_ = 0;  // registration order: later canvases of equal sortOrder on top
 };
 

@@ -6,22 +6,33 @@
 
 namespace plat {
 
+// Each canvas knows its index, so neither joining nor leaving searches the list: loading
+// and unloading stay linear in the canvases (every enemy carries one for its health bar).
 uint64_t UiSystem::add(Canvas& canvas) {
-    for (const Entry& e : canvases_) {
-        if (e.canvas == &canvas && Object::alive(e.id)) return e.order;
-    }
+    const int slot = canvas.listSlot_;
+    if (slot >= 0 && slot < static_cast<int>(canvases_.size()) && canvases_[slot].canvas == &canvas &&
+        Object::alive(canvases_[slot].id))
+        return canvases_[slot].order;
+    canvas.listSlot_ = static_cast<int>(canvases_.size());
     canvases_.push_back({&canvas, canvas.objectId(), nextOrder_});
     return nextOrder_++;
 }
 
 void UiSystem::remove(Canvas& canvas) {
-    std::erase_if(canvases_, [&](const Entry& e) { return e.canvas == &canvas || !Object::alive(e.id); });
+    const int slot = canvas.listSlot_;
+    if (slot < 0 || slot >= static_cast<int>(canvases_.size()) || canvases_[slot].canvas != &canvas) return;
+    canvases_[slot].canvas = nullptr;
+    canvas.listSlot_ = -1;
+    if (++holes_ * 2 <= canvases_.size()) return;
+    std::erase_if(canvases_, [](const Entry& e) { return !e.canvas || !Object::alive(e.id); });
+    for (size_t i = 0; i < canvases_.size(); ++i) canvases_[i].canvas->listSlot_ = static_cast<int>(i);
+    holes_ = 0;
 }
 
 const std::vector<Canvas*>& UiSystem::canvasesInDrawOrder() {
     ordered_.clear();
     for (const Entry& e : canvases_) {
-        if (Object::alive(e.id) && e.canvas->enabledInWorld() && e.canvas->isRoot()) {
+        if (e.canvas && Object::alive(e.id) && e.canvas->enabledInWorld() && e.canvas->isRoot()) {
             ordered_.push_back(e.canvas);
         }
     }
@@ -135,7 +146,7 @@ void UiSystem::input() {
 }
 
 void UiSystem::track(bool down, bool held, bool up, glm::vec2 at, Ref<Button>& pressedRef) {
-    if (canvases_.empty() && !pressedRef) return;
+    if (canvases_.size() == holes_ && !pressedRef) return;
     if (down) {
         if (Button* old = pressedRef.get()) old->setPressedVisual(false);
         Button* b = buttonAt(at);

@@ -94,7 +94,8 @@ private:
         ObjectId id;
         uint64_t order;
     };
-    std::vector<Entry> canvases_;
+    std::vector<Entry> canvases_;  // blanked (null canvas) on removal, closed up at half
+    size_t holes_ = 0;
     std::vector<Canvas*> ordered_;
     uint64_t nextOrder_ = 1;
     // One pointer's press: down on a button, held, released over it.

@@ -84,7 +84,7 @@ void World::attachRoot(SceneObject& o) {
 void World::detachRoot(SceneObject& o) {
     if (!o.isRoot_) return;
     o.isRoot_ = false;
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+    if (auto it = std::find(roots_.begin(), roots_.end(), &o); it != roots_.end()) roots_.erase(it);
 }
 
 int World::rootIndex(const SceneObject& o) const {

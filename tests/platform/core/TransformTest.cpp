@@ -28,6 +28,50 @@ TEST_F(Transforms, ChildFollowsParentPositionRotationAndScale) {
     expectNear(p->transform().inverseTransformPoint({7, 0, 0}), {0, 0, 1});
 }
 
+// Systems keep the version they last saw and the world matrix they last read: a move of
+// any parent must show in both, however many moves were made in between without a read,
+// and whatever was read at which level in between.
+TEST_F(Transforms, EveryMoveAboveShowsInVersionAndMatrixBelow) {
+    auto* root = world.createObject("Root");
+    auto* mid = world.createObject("Mid", &root->transform());
+    auto* leaf = world.createObject("Leaf", &mid->transform());
+    auto* other = world.createObject("Other", &root->transform());
+    leaf->transform().setLocalPosition({0, 0, 1});
+    expectNear(leaf->transform().position(), {0, 0, 1});
+
+    uint64_t seen = leaf->transform().version();
+    root->transform().setPosition({1, 0, 0});  // marks the whole tree waiting
+    root->transform().setPosition({2, 0, 0});  // nothing read between: stops at once
+    EXPECT_NE(leaf->transform().version(), seen);
+    seen = leaf->transform().version();
+    mid->transform().setLocalPosition({0, 1, 0});  // a waiting node moved again
+    EXPECT_NE(leaf->transform().version(), seen);
+    expectNear(leaf->transform().position(), {2, 1, 1});
+
+    // Only the top read in between: the waiting levels below still see the next move.
+    expectNear(root->transform().position(), {2, 0, 0});
+    seen = leaf->transform().version();
+    const uint64_t otherSeen = other->transform().version();
+    root->transform().setPosition({3, 0, 0});
+    EXPECT_NE(leaf->transform().version(), seen);
+    expectNear(leaf->transform().position(), {3, 1, 1});
+    EXPECT_NE(other->transform().version(), otherSeen);
+
+    // A move below leaves what is above and beside alone.
+    const uint64_t rootSeen = root->transform().version();
+    const uint64_t besideSeen = other->transform().version();
+    leaf->transform().setLocalPosition({0, 0, 2});
+    EXPECT_EQ(root->transform().version(), rootSeen);
+    EXPECT_EQ(other->transform().version(), besideSeen);
+
+    // Moving under another parent counts as a move, even to a parent that never moved.
+    seen = leaf->transform().version();
+    auto* still = world.createObject("Still");
+    leaf->transform().setParent(&still->transform(), false);
+    EXPECT_NE(leaf->transform().version(), seen);
+    expectNear(leaf->transform().position(), {0, 0, 2});
+}
+
 TEST_F(Transforms, SetParentKeepsWorldPlacementOnlyWhenAsked) {
     auto* p = world.createObject("P");
     p->transform().setPosition({10, 0, 0});
