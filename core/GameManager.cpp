@@ -47,9 +47,10 @@ void GameManager::onFrame() {
 void GameManager::JumpTimer() {
     if (JumpBool) return;
     JumpTime += plat::Time::frameTime();
-    if (JumpTime >= kJumpSeconds) {
+    plat::NavAgent* nav = Player ? Player->component<plat::NavAgent>() : nullptr;
+    // Never mid-crossing: switched off over the gap, the agent had no floor to come back to.
+    if (JumpTime >= kJumpSeconds && !(nav && nav->onOffMeshLink())) {
         // Off and on again drops the path the jump was following towards the far pad.
-        plat::NavAgent* nav = Player ? Player->component<plat::NavAgent>() : nullptr;
         if (nav) nav->setEnabled(false);
         JumpTime = 0;
         JumpBool = true;
