@@ -233,6 +233,7 @@ void WindowInput::handle(const SDL_Event& e, Actions& a) {
             const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
             if (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && alt)) a.toggleFullscreen = true;
             if (k == SDLK_F2) a.saveReplay = true;
+            if (k == SDLK_F1) a.toggleInspector = true;
             if (const Key key = keyOf(k); key != Key::Count) input_.queueKeyDown(key);
             break;
         }
