@@ -90,6 +90,10 @@ void WindowInput::handle(const SDL_Event& e, Actions& a) {
             input_.queuePointerUp(last_);
             break;
         case SDL_FINGERDOWN: {
+            // A finger already down is not a new touch (browsers may repeat one).
+            if ((owner_ == Owner::Finger && e.tfinger.fingerId == finger_) ||
+                (buttonTouch_ && e.tfinger.fingerId == buttonFinger_))
+                break;
             const glm::vec2 at = fromNormalised(e.tfinger.x, e.tfinger.y);
             if (!buttonTouch_ && (owner_ != Owner::None || (onButton_ && onButton_(at)))) {
                 buttonTouch_ = true;
