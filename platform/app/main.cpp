@@ -24,6 +24,9 @@
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/PlatformSettings.h"
 #include "platform/store/Prefs.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserLoop.h"
+#endif
 
 namespace {
 
@@ -99,6 +102,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+#ifdef __EMSCRIPTEN__
+    // The page: from here the browser's animation frames run the game.
+    if (!o.headless) return plat::BrowserLoop::start(o);
+#endif
     int status = 0;
     {
         plat::World world;
