@@ -154,7 +154,8 @@ int main(int argc, char** argv) {
                     if (bot->frames() % perMinute == 0)
                         plat::Log::info("Autoplay: minute " + std::to_string(bot->frames() / perMinute) +
                                         ", resident " + std::to_string(residentKilobytes()) + " kB, in " +
-                                        w.scenes().activeName());
+                                        w.scenes().activeName() + ", scene loads " +
+                                        std::to_string(w.scenes().loadsCompleted()));
                     return going;
                 };
             }
