@@ -30,20 +30,49 @@ std::string& rootStorage() {
     return root;
 }
 
+std::string findBakedRoot() {
+    std::error_code ec;
+#ifdef __EMSCRIPTEN__
+    if (fs::is_directory("/baked", ec)) return "/baked";
+#endif
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+            if (fs::is_directory(dir / "baked", ec)) return (dir / "baked").string();
+            if (dir == dir.root_path()) break;
+        }
+    }
+    return BLADEBLOOM_BUILD_BAKED;
+}
+
+std::string& bakedRootStorage() {
+    static std::string root = findBakedRoot();
+    return root;
+}
+
+// The part of resolve() both roots share.
+std::string under(const std::string& root, const std::string& relative) {
+    fs::path p(relative);
+    if (relative.empty() || p.is_absolute()) return {};
+    for (const auto& part : p) {
+        if (part == "..") return {};
+    }
+    return (fs::path(root) / p).string();
+}
+
 }  // namespace
 
 const std::string& Assets::root() { return rootStorage(); }
 
 void Assets::setRoot(const std::string& dir) { rootStorage() = dir; }
 
-std::string Assets::resolve(const std::string& relative) {
-    fs::path p(relative);
-    if (relative.empty() || p.is_absolute()) return {};
-    for (const auto& part : p) {
-        if (part == "..") return {};
-    }
-    return (fs::path(root()) / p).string();
-}
+const std::string& Assets::bakedRoot() { return bakedRootStorage(); }
+
+void Assets::setBakedRoot(const std::string& dir) { bakedRootStorage() = dir; }
+
+std::string Assets::resolve(const std::string& relative) { return under(root(), relative); }
+
+std::string Assets::resolveBaked(const std::string& relative) { return under(bakedRoot(), relative); }
 
 bool Assets::readText(const std::string& relative, std::string& out, std::string& why) {
     why.clear();
