@@ -77,7 +77,8 @@ void CharacterState::LevelUp() {
     plat::Sound::play("level_up");
     callLater("LVUP", kLvupDelaySeconds);
     LevelledUp().invoke();
-    if (characterStateSo) characterStateSo->level += 1;
+    // Saturates: a record at the top stays there rather than wrapping negative.
+    if (characterStateSo && characterStateSo->level < CharacterState_SO::kMaxLevel) characterStateSo->level += 1;
 }
 
 void CharacterState::LVUP() {

@@ -2,6 +2,8 @@
 
 #include "platform/core/Reflector.h"
 
+#include <string>
+
 std::array<plat::RecordJson::Field, CharacterState_SO::kFieldCount> CharacterState_SO::jsonFields() {
     return {{{"maxHp", &maxHp},
              {"hp", &hp},
@@ -32,13 +34,19 @@ std::array<plat::RecordJson::Field, CharacterState_SO::kFieldCount> CharacterSta
              {"coolingTime", &coolingTime}}};
 }
 
+std::string CharacterState_SO::outOfRange() const {
+    if (level < 0 || level > kMaxLevel)
+        return "/level: " + std::to_string(level) + " is outside 0 … " + std::to_string(kMaxLevel);
+    return {};
+}
+
 void CharacterState_SO::reflect(plat::Reflector<CharacterState_SO>& r) {
     using S = CharacterState_SO;
     r.field("maxHp", &S::maxHp)
         .field("hp", &S::hp)
         .field("maxExp", &S::maxExp)
         .field("exp", &S::exp)
-        .field("level", &S::level)
+        .field("level", &S::level, 0, kMaxLevel)
         .field("def", &S::def)
         .field("attack", &S::attack)
         .field("speedUp", &S::speedUp)

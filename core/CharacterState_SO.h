@@ -18,7 +18,7 @@ struct CharacterState_SO {
     float hp = 0;                 // current health; dead at 0 or below; kept in -1 ... maxHp
     float maxExp = 0;             // experience needed for one level
     float exp = 0;                // experience towards the next level
-    int level = 0;                // character level
+    int level = 0;                // character level [Limit: 0 … kMaxLevel]
     float def = 0;                // subtracted from every incoming damage
     float attack = 0;             // damage of one weapon hit
     bool speedUp = false;         // movement speed comes from `speed`
@@ -47,9 +47,16 @@ struct CharacterState_SO {
     // and that name is the preference key the player's record is saved under.
     std::string name;
 
+    // Highest level: levelling stops there, and a record or save naming more is refused, so
+    // the counter can never wrap (an hour of autoplay reaches a few hundred).
+    static constexpr int kMaxLevel = 1'000'000;
+
     static constexpr size_t kFieldCount = 27;
     // The 27 stats bound to this record's members, in the saved order, named as the members.
     std::array<plat::RecordJson::Field, kFieldCount> jsonFields();
+
+    // Empty, or the JSON path and the limit of the first value a read save may not hold.
+    std::string outOfRange() const;
 
     static void reflect(plat::Reflector<CharacterState_SO>& r);
 };

@@ -20,9 +20,24 @@ plat::Behaviour* GameManager::RegisteredPlayer() {
     return game ? game->Player.get() : nullptr;
 }
 
-int GameManager::GetCurStageLevel() { return plat::Prefs::getInt(kStageKey, 1); }
+int GameManager::GetCurStageLevel() {
+    const int stage = plat::Prefs::getInt(kStageKey, 1);
+    if (stage >= 1 && stage <= kMaxStage) return stage;
+    // The store is another program's to write too; said once per value, not every frame.
+    static int warned = 1;  // a valid value, so the first refused one is always said
+    if (stage != warned) {
+        warned = stage;
+        plat::Log::warn(std::string("GameManager: stored stage counter ") + kStageKey + " = " +
+                        std::to_string(stage) + " is outside 1 … " + std::to_string(kMaxStage) +
+                        "; play goes on from stage 1 (the value is left in the store)");
+    }
+    return 1;
+}
 
-void GameManager::UpStageLevel() { plat::Prefs::setInt(kStageKey, GetCurStageLevel() + 1); }
+void GameManager::UpStageLevel() {
+    const int stage = GetCurStageLevel();
+    plat::Prefs::setInt(kStageKey, stage < kMaxStage ? stage + 1 : kMaxStage);
+}
 
 void GameManager::onFrame() {
     JumpTimer();
@@ -32,9 +47,10 @@ void GameManager::onFrame() {
 void GameManager::JumpTimer() {
     if (JumpBool) return;
     JumpTime += plat::Time::frameTime();
-    if (JumpTime >= kJumpSeconds) {
+    plat::NavAgent* nav = Player ? Player->component<plat::NavAgent>() : nullptr;
+    // Never mid-crossing: switched off over the gap, the agent had no floor to come back to.
+    if (JumpTime >= kJumpSeconds && !(nav && nav->onOffMeshLink())) {
         // Off and on again drops the path the jump was following towards the far pad.
-        plat::NavAgent* nav = Player ? Player->component<plat::NavAgent>() : nullptr;
         if (nav) nav->setEnabled(false);
         JumpTime = 0;
         JumpBool = true;

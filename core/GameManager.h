@@ -7,6 +7,9 @@ class GameManager : public Singleton<GameManager> {
 public:
     static constexpr const char* kStageKey = "STAGE_LEVEL_a";
     static constexpr float kJumpSeconds = 0.5f;
+    // Highest stage the counter reaches (it stays there); a stored value outside 1 … this is
+    // refused with a warning and read as 1, the counter of a fresh game.
+    static constexpr int kMaxStage = 1'000'000;
 
     // The current scene's player controller; the previous scene's (destroyed, so empty)
     // until the new one registers on its first frame. Held as a behaviour: the game's

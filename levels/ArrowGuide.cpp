@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "levels/TranspointOne.h"
 #include "platform/world/Api.h"
 #include "platform/core/Reflector.h"
 #include "platform/core/SceneObject.h"
@@ -24,6 +25,7 @@ void ArrowGuide::onFirstFrame() {
     for (CharacterState* c : plat::findAll<CharacterState>())
         if (c != own) _allCharacterStates.emplace_back(c);
     _transpoint = plat::World::current().findFirst<Transpoint>();
+    if (!_transpoint) _transpoint = plat::World::current().findFirst<TranspointOne>();
 }
 
 void ArrowGuide::MoveToTranspoint() {

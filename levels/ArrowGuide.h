@@ -8,7 +8,8 @@
 #include "platform/core/Transform.h"
 
 // The arrow carried with the player that turns, on the ground plane, towards where to go
-// next: the nearest living enemy while any is left, then the level's exit. It stays idle
+// next: the nearest living enemy while any is left, then the level's exit (the final exit
+// of the last level too, or nothing would guide the player there). It stays idle
 // (nothing shown) until it has come within 2 units of the exit or every enemy is dead, and
 // never goes back to idle.
 class ArrowGuide : public plat::Behaviour {
@@ -32,7 +33,7 @@ private:
     void showArrow(bool on);
 
     std::vector<plat::Ref<CharacterState>> _allCharacterStates;
-    plat::Ref<Transpoint> _transpoint;
+    plat::Ref<plat::Behaviour> _transpoint;  // the scene's exit: a Transpoint, or the final TranspointOne
     bool _isOpen = false;
     plat::Ref<plat::Transform> Target;
     plat::Ref<CharacterState> _state;  // the last dead entry dropped

@@ -88,7 +88,7 @@ void LevelManager::LoadLevel(int index) {
 }
 
 plat::Routine LevelManager::Next() {
-    i += 1;
+    i = i < kMaxIndex ? i + 1 : 0;  // past the list (or the limit) wraps to the first scene below
     GameManager::UpStageLevel();
     co_await plat::WaitSeconds{kNextWaitSeconds};
     // Ended where they stand: no completion callback runs into the scene being left.
@@ -122,7 +122,7 @@ void LevelManager::reflect(plat::Reflector<LevelManager>& r) {
     using L = LevelManager;
     r.field("open", &L::open)
         .field("level", &L::level)
-        .field("i", &L::i)
+        .field("i", &L::i, 0, kMaxIndex)
         .field("hpMax", &L::hpMax)
         .property("Instance", [](L&) { return Instance(); })
         .property("IsInitialized", [](L&) { return IsInitialized(); })

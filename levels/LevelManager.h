@@ -17,7 +17,9 @@ public:
 
     bool open = false;               // the current level is cleared; recomputed every frame
     std::vector<std::string> level;  // scene names in play order, from the scene data
-    int i = 0;                       // index into `level` of the current scene; not saved
+    // Index into `level` of the current scene; not saved. [Limit: 0 … kMaxIndex]
+    int i = 0;
+    static constexpr int kMaxIndex = 9999;  // far past any level list; files and scripts refused past it
     bool hpMax = false;              // a replay asks the player's delayed load to refill health
 
     // Fresh record saved, then the Next routine (stage counter +1, the next scene).

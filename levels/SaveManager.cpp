@@ -26,12 +26,18 @@ void SaveManager::Save(CharacterState_SO& data, const std::string& key) {
 void SaveManager::Load(CharacterState_SO& data, const std::string& key) {
     if (!plat::Prefs::hasKey(key)) return;
     const std::string text = plat::Prefs::getString(key);
-    const auto fields = data.jsonFields();
-    const std::string error = plat::RecordJson::read(text, fields);
+    // Read into a copy: a save that parses but holds a value the game cannot use (a level
+    // past its limit) is refused whole, like one that does not parse.
+    CharacterState_SO read = data;
+    const auto fields = read.jsonFields();
+    std::string error = plat::RecordJson::read(text, fields);
+    if (error.empty()) error = read.outOfRange();
     if (!error.empty()) {
         plat::Log::warn("SaveManager: saved record \"" + key + "\" not loaded, " + error +
                         "; the record is left as it was (the next level exit saves a fresh one)");
+        return;
     }
+    data = read;
 }
 
 CharacterState_SO* SaveManager::PlayerRecord() {

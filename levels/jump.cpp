@@ -64,7 +64,13 @@ void jump::onContactStay(plat::Collider& other) {
     plat::Log::debug(plat::floatText(angle));
     if (std::abs(angle) < kMaxAngle) {
         game->JumpBool = false;
-        if (player->nav) player->nav->setDestination(target->position());
+        if (player->nav) {
+            // Take off from the pad's centre, where the link across starts: from its rim the
+            // walk to the link ate into the jump's 0.5 s and the crossing was cut off over
+            // the gap.
+            player->nav->warp(transform().position());
+            player->nav->setDestination(target->position());
+        }
         if (auto* paired = target->component<jump>()) paired->SetCool(kCoolSeconds);
         SetCool(kCoolSeconds);
     }

@@ -223,7 +223,7 @@ bool ScenarioRunner::execute(const Command& c) {
     } else if (c.name == "frame") {
         n = 1;
         if (!a.empty() && (!integer(a[0], n) || n < 0)) return error(c, "frame takes a count"), false;
-        if (!fits(double(n) * dt_)) return error(c, "frame " + a[0] + " is too long: " + limitText()), false;
+        if (!fits(double(n) * dt_)) return error(c, std::to_string(n) + " frames are too long: " + limitText()), false;
         frames(n);
     } else if (c.name == "wait") {
         if (!number(a[0], f) || f < 0) return error(c, "wait takes seconds"), false;

@@ -21,6 +21,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "platform/store/DataFolderLock.h"
 #include "platform/store/PlatformSettings.h"
 #include "platform/store/Prefs.h"
 
@@ -63,6 +64,13 @@ int main(int argc, char** argv) {
 
     if (!o.dataDir.empty()) plat::Application::setDataPath(o.dataDir);
     const std::string data = plat::Application::dataPath();
+    // Held until the process ends: a second copy on the same folder would overwrite this
+    // one's saves at every flush.
+    plat::DataFolderLock dataLock;
+    if (std::string why; !dataLock.take(data, why)) {
+        std::cerr << "bladebloom: " << why << "\n";
+        return 2;
+    }
     plat::Log::openFile((std::filesystem::path(data) / "bladebloom.log").string());
     if (o.replayPath.empty()) {
         plat::Prefs::open(data);
@@ -95,6 +103,11 @@ int main(int argc, char** argv) {
     {
         plat::World world;
         world.input().setScreenSize(o.screenWidth, o.screenHeight);
+        // Saves that found the store locked by another program are tried again between frames.
+        world.endOfFrameHooks.push_back([&world] {
+            plat::Prefs::retryWaiting(world.clock().unscaledSeconds);
+            plat::PlatformSettings::retryWaiting(world.clock().unscaledSeconds);
+        });
         // Windows play sound; headless runs only when asked, and then in real time so that
         // what is heard lines up with the frames.
         plat::AudioPacing audio(world, !o.headless || o.audio, o.headless ? o.dt : 0.f);

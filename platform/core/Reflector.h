@@ -113,6 +113,24 @@ public:
         return *this;
     }
 
+    // A whole number that only takes values in [lo, hi]: scene and record files, scripts and
+    // copies that name another value are refused, so a counter the game raises from there
+    // cannot be pushed past what it can hold.
+    template <class F>
+        requires(std::is_integral_v<F> && !std::is_same_v<F, bool>)
+    Reflector& field(const char* name, F T::*member, F lo, F hi) {
+        field(name, member);
+        FieldInfo& f = info_.fields_.back();
+        f.limit = std::to_string(lo) + " … " + std::to_string(hi);
+        f.set = [member, lo, hi](void* p, const Value& v) {
+            int x;
+            if (!v.toInt(x) || x < lo || x > hi) return false;
+            detail::self<T>(p)->*member = static_cast<F>(x);
+            return true;
+        };
+        return *this;
+    }
+
     // A computed value, read through a getter and (when given) written through a setter.
     // Getters and setters are member functions or callables taking T&.
     template <class G>

@@ -44,6 +44,7 @@ struct FieldInfo {
     bool isProperty = false;                 // computed: read/written, never copied or loaded
     bool readOnly = false;
     std::type_index refType = typeid(void);  // the target class of a Ref, or the record class
+    std::string limit;                       // "0 … 9999" for a ranged number; said in refusals
     std::function<Value(void*)> get;
     std::function<bool(void*, const Value&)> set;
     std::function<void(void* dst, const void* src, const Remap&)> copy;

@@ -17,7 +17,9 @@ class NavCrowd;
 //  - Positions are written to the transform in the navigation phase of each frame.
 //  - Switching it off drops its path and takes it out of the crowd; switching it on again
 //    puts it back on the mesh point nearest to its transform.
-// An agent that is not on the mesh (created off it, or no mesh yet) stays where it is and
+// An agent whose transform is off the mesh but within a few units of it (left over a gap,
+// pushed past an edge) is put back at the nearest point of the mesh, with a log line.
+// One farther off (created away from any floor, or no mesh yet) stays where it is and
 // reports no path; it joins the mesh as soon as its transform is over a walkable polygon.
 class NavAgent : public Behaviour {
 public:

@@ -29,6 +29,10 @@ constexpr float kPushedOff = 0.25f;
 // How far from an agent's transform the mesh is searched when it joins, units: farther
 // away it counts as off the mesh.
 const float kPlacementExtents[3] = {1.5f, 2.0f, 1.5f};
+// Beyond that but this near (a character left over a gap, knocked past an edge) it is put
+// back at the nearest point of the mesh rather than left loose, units. Wider, and an agent
+// placed far from any floor on purpose would be pulled onto one.
+const float kRescueExtents[3] = {4.0f, 2.0f, 4.0f};
 // How far from a destination the mesh is searched for its nearest point, units.
 const float kDestinationExtents[3] = {2.0f, 3.0f, 2.0f};
 
@@ -160,6 +164,14 @@ bool NavCrowd::place(Entry& e, const glm::vec3& p) {
     dtPolyRef ref = 0;
     float nearest[3];
     query->findNearestPoly(&p.x, kPlacementExtents, filterOf(e), &ref, nearest);
+    if (!ref) {
+        query->findNearestPoly(&p.x, kRescueExtents, filterOf(e), &ref, nearest);
+        if (ref) {
+            Log::warn("NavAgent on \"" + a.sceneObject().name + "\" at " + describe(p) +
+                      " was off the navigation mesh; put back at its nearest point " +
+                      describe(glm::vec3(nearest[0], nearest[1], nearest[2])));
+        }
+    }
     if (!ref) {
         if (!a.warnedOffMesh_) {
             Log::warn("NavAgent on \"" + a.sceneObject().name + "\" at " + describe(p) +
@@ -355,10 +367,22 @@ void NavCrowd::timeLinkCrossing(Entry& e) {
     const NavBuildInput::Link* link = nullptr;
     if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0) {
         const int last = ag->ncorners - 1;
-        if (!(ag->cornerFlags[last] & DT_STRAIGHTPATH_OFFMESH_CONNECTION)) return;
-        if (glm::distance(pos, vec(&ag->cornerVerts[last * 3])) > trigger) return;
-        const dtOffMeshConnection* con = mesh->getOffMeshConnectionByRef(ag->cornerPolys[last]);
-        if (con && con->userId < links.size()) link = &links[con->userId];
+        if (ag->cornerFlags[last] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) {
+            if (glm::distance(pos, vec(&ag->cornerVerts[last * 3])) > trigger) return;
+            const dtOffMeshConnection* con = mesh->getOffMeshConnectionByRef(ag->cornerPolys[last]);
+            if (con && con->userId < links.size()) link = &links[con->userId];
+        } else {
+            // Standing on the link's start (a jump pad's centre), the corners already name the
+            // far end and the link is only in the corridor: the crowd takes it in this step.
+            const dtPolyRef* path = ag->corridor.getPath();
+            const int n = std::min(ag->corridor.getPathCount(), 3);
+            for (int i = 0; i < n && !link; ++i) {
+                const dtOffMeshConnection* con = mesh->getOffMeshConnectionByRef(path[i]);
+                if (!con || con->userId >= links.size()) continue;
+                const NavBuildInput::Link& l = links[con->userId];
+                if (glm::distance(pos, l.start) <= trigger || glm::distance(pos, l.end) <= trigger) link = &l;
+            }
+        }
     } else {
         // A path asked for this frame has no corners yet, and the crowd may start a link
         // in the same step: any link end close by counts.

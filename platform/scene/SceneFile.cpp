@@ -186,7 +186,8 @@ private:
     void setField(PendingField& p) {
         Value v = valueFor(*p.field, p.field->kind, p.field->refType, *p.value, p.path);
         if (!p.field->set(p.self, v)) {
-            fail(p.path, "value does not fit field \"" + p.field->name + "\" (wrong kind of object or value)");
+            fail(p.path, "value does not fit field \"" + p.field->name + "\" (" +
+                             (p.field->limit.empty() ? "wrong kind of object or value" : "it takes " + p.field->limit) + ")");
         }
     }
 
@@ -345,7 +346,8 @@ std::shared_ptr<void> SceneFile::loadRecord(SceneLoading& cache, const std::stri
             const FieldInfo* f = type.field(k);
             if (!f || f->isProperty) b.fail("/" + k, "\"" + type.name() + "\" has no field \"" + k + "\"");
             Value val = b.valueFor(*f, f->kind, f->refType, v, "/" + k);
-            if (!f->set(rec.get(), val)) b.fail("/" + k, "value does not fit the field");
+            if (!f->set(rec.get(), val))
+                b.fail("/" + k, "value does not fit the field" + (f->limit.empty() ? "" : " (it takes " + f->limit + ")"));
         }
     } catch (const LoadError& e) {
         error = e.text;

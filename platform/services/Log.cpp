@@ -5,6 +5,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 
@@ -84,6 +85,15 @@ void Log::openFile(const std::string& path) {
     {
         std::lock_guard lock(s.mutex);
         if (s.file && s.filePath == path) return;
+    }
+    // Opening a FIFO waits for its other end for ever, and a device is no log: only a
+    // regular file (or none yet) is opened.
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+        error("Log: " + path + " is not a regular file (a FIFO, device or folder is in its place); "
+              "move it away to get a log file. Logging to standard error only.");
+        return;
     }
     try {
         sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, /*truncate=*/false);

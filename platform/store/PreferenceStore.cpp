@@ -2,11 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 #include "platform/services/Log.h"
 #ifdef __EMSCRIPTEN__
@@ -21,8 +23,18 @@ namespace fs = std::filesystem;
 // Bumped when the table layout changes; a file of another version is not ours to read.
 constexpr int kSchemaVersion = 1;
 
-// Waiting this long for another connection's write lock before a statement gives up.
+// Waiting this long for another connection's lock before a statement gives up: at open and
+// at the last flush on quit, where no frame waits.
 constexpr int kBusyTimeoutMs = 2000;
+// A flush during play waits at most this long for another program's write lock, so a frame
+// is never held up by more; a busy store is tried again on a later frame.
+constexpr int kFlushBusyTimeoutMs = 4;
+constexpr int kOpenRetryMs = 20;
+
+bool isBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 
 // A prepared statement that finalises itself.
 class Statement {
@@ -107,6 +119,13 @@ bool PreferenceStore::open(const std::string& filePath) {
     path_ = filePath;
     std::string reason;
     Attach result = attach(reason);
+    // Another copy setting up the same file holds locks for moments that SQLite's own busy
+    // wait does not cover (the switch to WAL): tried again for up to two seconds at start.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    while (result == Attach::Busy && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kOpenRetryMs));
+        result = attach(reason);
+    }
     if (result == Attach::Broken) {
         if (!moveAside(reason)) {
             path_.clear();
@@ -126,9 +145,13 @@ bool PreferenceStore::open(const std::string& filePath) {
 
 void PreferenceStore::close() {
     if (db_) {
+        // The last flush may wait for a lock: no frame is held up by it any more.
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         flush();
         detach();
     }
+    waiting_ = false;
+    nextRetrySeconds_ = 0;
     values_.clear();
     path_.clear();
     dirty_ = false;
@@ -160,8 +183,15 @@ PreferenceStore::Attach PreferenceStore::attach(std::string& reason) {
 
 PreferenceStore::Attach PreferenceStore::load(std::string& reason) {
     std::error_code ec;
-    if (fs::is_directory(path_, ec)) {
+    const fs::file_status st = fs::status(path_, ec);
+    if (fs::is_directory(st)) {
         reason = "a directory is in its place";
+        return Attach::Broken;
+    }
+    // A FIFO would block the open below forever, waiting for a writer; a device or socket is
+    // no database either.
+    if (fs::exists(st) && !fs::is_regular_file(st)) {
+        reason = "not a regular file (a FIFO, socket or device is in its place)";
         return Attach::Broken;
     }
     // SQLite, shown a file whose header it cannot read but beside a "-wal" file, deletes that
@@ -181,15 +211,20 @@ PreferenceStore::Attach PreferenceStore::load(std::string& reason) {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     auto failed = [&](int code) {
         reason = describe(db_, code);
+        if (isBusy(code)) return Attach::Busy;
         return isContentError(code) ? Attach::Broken : Attach::Unavailable;
     };
 
     // The first read of the header is where a file that is not a database shows itself.
+    // Version and table count come from one statement, so one snapshot: another copy of the
+    // game creating the table between two reads would otherwise look like a foreign file.
     std::string userVersion, tableCount, verdict;
-    if (rc = firstValue(db_, "PRAGMA user_version", userVersion); rc != SQLITE_OK)
-        return failed(rc);
-    if (rc = firstValue(db_, "SELECT count(*) FROM sqlite_master", tableCount); rc != SQLITE_OK)
-        return failed(rc);
+    {
+        Statement header(db_, "SELECT (SELECT user_version FROM pragma_user_version), count(*) FROM sqlite_master");
+        if (!header.step()) return failed(header.ok() ? SQLITE_EMPTY : header.rc());
+        userVersion = std::to_string(sqlite3_column_int64(header.get(), 0));
+        tableCount = std::to_string(sqlite3_column_int64(header.get(), 1));
+    }
     if (rc = firstValue(db_, "PRAGMA quick_check", verdict); rc != SQLITE_OK) return failed(rc);
     if (verdict != "ok") {
         reason = "damaged: " + verdict;
@@ -219,9 +254,37 @@ PreferenceStore::Attach PreferenceStore::load(std::string& reason) {
         }
     }
 
+    // WAL with synchronous=FULL: every committed flush is synced to the log before it returns.
+    auto durable = [&]() {
+        std::string mode;
+        if (rc = firstValue(db_, "PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK) return false;
+        if (mode != "wal")
+            Log::warn("Preferences: " + path_ + " stays in journal mode " + mode +
+                      " (the file system refused WAL); flushes remain durable but slower.");
+        return exec(db_, "PRAGMA synchronous=FULL", rc);
+    };
+    if (fresh) {
+        // An empty file has nothing to spoil, so it may be written at once. Another copy of
+        // the game may be creating the same file right now: the table is made inside the
+        // write transaction and only if it is still missing, and what that copy wrote first
+        // is then read below like any store.
+        // No type on `value`: SQLite then keeps integers as integers and text as text.
+        if (!durable()) return failed(rc);
+        const char* create =
+            "BEGIN IMMEDIATE;"
+            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value);"
+            "PRAGMA user_version=1;"
+            "COMMIT;";
+        if (!exec(db_, create, rc)) {
+            Attach a = failed(rc);
+            exec(db_, "ROLLBACK", rc);
+            return a;
+        }
+    }
+
     std::map<std::string, Value, std::less<>> loaded;
     {  // the statement must be finished before the journal mode can change
-        Statement rows(db_, fresh ? "SELECT 1 WHERE 0" : "SELECT key, value FROM prefs");
+        Statement rows(db_, "SELECT key, value FROM prefs");
         while (rows.step()) {
             sqlite3_stmt* s = rows.get();
             if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
@@ -258,27 +321,8 @@ PreferenceStore::Attach PreferenceStore::load(std::string& reason) {
 
     // Only now, with the file known to be ours, may anything be written to it: a file moved
     // aside must leave exactly as it was found.
-    // WAL with synchronous=FULL: every committed flush is synced to the log before it returns.
-    std::string mode;
-    if (rc = firstValue(db_, "PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK) return failed(rc);
-    if (mode != "wal")
-        Log::warn("Preferences: " + path_ + " stays in journal mode " + mode +
-                  " (the file system refused WAL); flushes remain durable but slower.");
-    if (!exec(db_, "PRAGMA synchronous=FULL", rc)) return failed(rc);
-
-    if (fresh) {
-        // No type on `value`: SQLite then keeps integers as integers and text as text.
-        const char* create =
-            "BEGIN IMMEDIATE;"
-            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
-            "PRAGMA user_version=1;"
-            "COMMIT;";
-        if (!exec(db_, create, rc)) {
-            Attach a = failed(rc);
-            exec(db_, "ROLLBACK", rc);
-            return a;
-        }
-    }
+    if (!fresh && !durable()) return failed(rc);
+    sqlite3_busy_timeout(db_, kFlushBusyTimeoutMs);
 
     // What memory holds was written after the file was: it wins.
     const bool memoryChanged = dirty_;
@@ -355,8 +399,12 @@ bool PreferenceStore::flush() {
     if (!db_) return false;
     if (!dirty_) return true;
     int rc = SQLITE_OK;
+    std::string cause;  // read before the rollback, which sets an error text of its own
     auto writeAll = [&]() {
-        if (!exec(db_, "BEGIN IMMEDIATE", rc)) return false;
+        if (!exec(db_, "BEGIN IMMEDIATE", rc)) {
+            cause = describe(db_, rc);
+            return false;
+        }
         bool ok = exec(db_, "DELETE FROM prefs", rc);
         if (ok) {
             Statement insert(db_, "INSERT INTO prefs(key, value) VALUES(?1, ?2)");
@@ -381,8 +429,9 @@ bool PreferenceStore::flush() {
         }
         if (ok) ok = exec(db_, "COMMIT", rc);
         if (!ok) {
+            cause = describe(db_, rc);
             int ignored;
-            exec(db_, "ROLLBACK", ignored);
+            if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK", ignored);
         }
         return ok;
     };
@@ -390,8 +439,16 @@ bool PreferenceStore::flush() {
     // A file that goes bad while open fails here and stays in place: the changes wait in
     // memory, and the next open() moves the file aside.
     const bool ok = writeAll();
+    if (!ok && isBusy(rc)) {
+        // Another program holds the write lock: said once, tried again on later frames.
+        if (!waiting_)
+            Log::warn("Preferences: " + path_ + " is locked by another program (" + cause +
+                      "); saves wait in memory and are written once it lets go.");
+        waiting_ = true;
+        return false;
+    }
     if (!ok) {
-        Log::error("Preferences: cannot write " + path_ + " (" + describe(db_, rc) +
+        Log::error("Preferences: cannot write " + path_ + " (" + cause +
                    "); check free disk space and permissions. The changes are kept in memory and "
                    "written at the next flush.");
         return false;
@@ -401,9 +458,17 @@ bool PreferenceStore::flush() {
     // refusal keeps the changes pending, so the next flush tries again.
     if (WebStorage::persistent() && !WebStorage::writeThrough(path_)) return false;
 #endif
+    if (waiting_) Log::info("Preferences: the waiting saves are written to " + path_ + ".");
+    waiting_ = false;
     dirty_ = false;
     erased_ = false;
     return true;
+}
+
+void PreferenceStore::retryWaiting(double nowSeconds) {
+    if (!waiting_ || nowSeconds < nextRetrySeconds_) return;
+    nextRetrySeconds_ = nowSeconds + kRetrySeconds;
+    flush();
 }
 
 }  // namespace plat

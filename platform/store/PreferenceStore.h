@@ -55,12 +55,20 @@ public:
     bool flush();
     // True when memory holds changes the file does not.
     bool hasUnsavedChanges() const { return dirty_; }
+    // True after a flush found the file locked by another program: the changes wait in
+    // memory (said once in the log). A flush during play waits at most a few milliseconds for
+    // such a lock; the last one, in close(), waits up to two seconds.
+    bool savesWaiting() const { return waiting_; }
+    // Called every frame with the unscaled time in seconds: while saves are waiting, one
+    // short flush every kRetrySeconds.
+    void retryWaiting(double nowSeconds);
+    static constexpr double kRetrySeconds = 1;
 
     // Every key in memory, in key order (replays keep the store a run started from).
     const Entries& entries() const { return values_; }
 
 private:
-    enum class Attach { Ok, Broken, Unavailable };
+    enum class Attach { Ok, Broken, Busy, Unavailable };
 
     Attach attach(std::string& reason);  // leaves db_ null unless it returns Ok
     Attach load(std::string& reason);
@@ -72,6 +80,8 @@ private:
     std::string path_;
     bool dirty_ = false;   // memory differs from the file
     bool erased_ = false;  // deleteAll() since the file was last loaded or written
+    bool waiting_ = false; // the last flush found the file locked by another program
+    double nextRetrySeconds_ = 0;
 };
 
 }  // namespace plat

@@ -34,6 +34,8 @@ public:
     static bool hasKey(std::string_view key) { return store().hasKey(key); }
     static void deleteAll() { store().deleteAll(); }
     static bool flush() { return store().flush(); }
+    static bool savesWaiting() { return store().savesWaiting(); }
+    static void retryWaiting(double nowSeconds) { store().retryWaiting(nowSeconds); }
 
     static PreferenceStore& store() {
         static PreferenceStore instance;

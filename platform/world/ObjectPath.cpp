@@ -292,7 +292,8 @@ bool ObjectPath::set(World& world, const std::string& path, const Value& v, std:
         }
     }
     if (!p.field->set(p.owner.ptr, toWrite)) {
-        error = "value " + toText(v) + " does not fit \"" + p.field->name + "\"";
+        error = "value " + toText(v) + " does not fit \"" + p.field->name + "\"" +
+                (p.field->limit.empty() ? "" : " (it takes " + p.field->limit + ")");
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include "platform/scene/Assets.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/world/World.h"
+#include "support/TempAssets.h"
 #include "platform/time/Time.h"
 #include "ui/UIManager.h"
 
@@ -215,6 +216,14 @@ TEST_F(Stats, LoweredThresholdWaitsForTheNextGain) {
     EXPECT_FLOAT_EQ(s.Exp(), 9.5f);
 }
 
+TEST_F(Stats, LevelStopsAtItsLimitInsteadOfWrapping) {
+    CharacterState& s = character([](CharacterState_SO& t) { t.level = CharacterState_SO::kMaxLevel - 1; });
+    s.LevelUp();
+    s.LevelUp();
+    EXPECT_EQ(s.Level(), CharacterState_SO::kMaxLevel);
+    EXPECT_TRUE(s.isCallPending("LVUP")) << "the choice still opens at the top";
+}
+
 TEST_F(Stats, LevelUpSchedulesTheChoiceOneGameSecondLater) {
     CharacterState& s = character();
     s.LevelUp();
@@ -323,6 +332,25 @@ TEST(CharacterRecords, EveryShippedRecordLoadsWithANameAndAThreshold) {
         EXPECT_FLOAT_EQ(rec->hp, rec->maxHp) << rel;
     }
     EXPECT_GE(files, 1) << "records/Player.json at least";
+}
+
+// A record file or a scene value the game would overflow from is refused at load with its
+// JSON path and the limit, not found later as a negative level.
+TEST(CharacterRecords, ALevelPastTheLimitIsRefusedWithItsPath) {
+    test::TempAssets assets;
+    plat::World world;
+    const plat::TypeInfo* type = plat::TypeRegistry::of<CharacterState_SO>();
+    ASSERT_TRUE(type);
+    for (const char* level : {"2147483647", "-1", "1000001"}) {
+        assets.write("records/Big.json", std::string(R"({"type": "CharacterState_SO", "maxHp": 10, "level": )") + level + "}");
+        std::string error;
+        EXPECT_FALSE(world.scenes().loadRecord("records/Big.json", *type, &error)) << level;
+        EXPECT_NE(error.find("/level"), std::string::npos) << error;
+        EXPECT_NE(error.find("0 … 1000000"), std::string::npos) << error;
+    }
+    assets.write("records/Big.json", R"({"type": "CharacterState_SO", "maxHp": 10, "level": 1000000})");
+    std::string error;
+    EXPECT_TRUE(world.scenes().loadRecord("records/Big.json", *type, &error)) << error;
 }
 
 }  // namespace

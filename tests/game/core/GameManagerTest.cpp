@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "platform/input/InputState.h"
 #include "platform/services/Application.h"
@@ -9,6 +11,12 @@
 #include "player/JoyStickDemoCharacterController.h"
 
 namespace {
+
+int logLinesWith(const std::string& text) {
+    const auto& lines = plat::Log::recent();
+    return int(std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
 
 struct Managers : testing::Test {
     plat::World world;
@@ -52,6 +60,23 @@ TEST_F(Managers, StageCounterDefaultsToOneAndErasingBringsItBack) {
     EXPECT_EQ(plat::Prefs::getInt("STAGE_LEVEL_a"), 3);
     plat::Prefs::deleteAll();
     EXPECT_EQ(GameManager::GetCurStageLevel(), 1);
+}
+
+// Another program may have written the store: a counter outside its range is read as a fresh
+// game's and said once; one at the top stays there instead of wrapping negative.
+TEST_F(Managers, StageCounterOutsideItsRangeIsRefusedAndTheTopIsKept) {
+    const int before = logLinesWith("stage counter");
+    for (int stored : {2147483647, 0, -5}) {
+        plat::Prefs::setInt(GameManager::kStageKey, stored);
+        EXPECT_EQ(GameManager::GetCurStageLevel(), 1) << stored;
+        EXPECT_EQ(GameManager::GetCurStageLevel(), 1) << stored;
+        GameManager::UpStageLevel();
+        EXPECT_EQ(GameManager::GetCurStageLevel(), 2) << stored;
+    }
+    EXPECT_EQ(logLinesWith("stage counter") - before, 3) << "one line per refused value";
+    plat::Prefs::setInt(GameManager::kStageKey, GameManager::kMaxStage);
+    GameManager::UpStageLevel();
+    EXPECT_EQ(GameManager::GetCurStageLevel(), GameManager::kMaxStage);
 }
 
 TEST_F(Managers, NewPlayerReplacesTheOldOneWhichCountsAbsentOnceDestroyed) {

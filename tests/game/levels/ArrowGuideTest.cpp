@@ -7,6 +7,7 @@
 #include "levels/ArrowGuide.h"
 #include "levels/BesselPath.h"
 #include "levels/Transpoint.h"
+#include "levels/TranspointOne.h"
 #include "platform/world/Api.h"
 #include "platform/world/ObjectPath.h"
 #include "platform/time/Time.h"
@@ -40,11 +41,12 @@ struct GuideWorld : testing::Test {
         return c;
     }
 
-    void build(glm::vec3 playerAt, glm::vec3 exitAt = {0, 0, 20}, bool withExit = true) {
+    void build(glm::vec3 playerAt, glm::vec3 exitAt = {0, 0, 20}, bool withExit = true, bool finalExit = false) {
         if (withExit) {
             exit = world.createObject("Exit");
             exit->transform().setPosition(exitAt);
-            exit->addComponent<Transpoint>();
+            if (finalExit) exit->addComponent<TranspointOne>();
+            else exit->addComponent<Transpoint>();
         }
         player = world.createObject("Player");
         player->transform().setPosition(playerAt);
@@ -106,6 +108,22 @@ TEST_F(GuideWorld, FarFromTheExitItStaysIdleUntilEveryEnemyIsDeadThenPointsAtThe
     frames(120);
     EXPECT_TRUE(arrow->activeLocally());
     EXPECT_NEAR(glm::dot(arrowForward(), glm::vec3(0, 0, 1)), 1, 1e-3) << "turned towards the exit";
+}
+
+// The last level's exit is the final one: the guide leads there too, or it never appears in
+// that level.
+TEST_F(GuideWorld, TheFinalExitIsATargetToo) {
+    CharacterState* a = enemy({5, 0, 0});
+    build({0, 0, 0}, {0, 0, 20}, true, true);
+    frames(2);
+    EXPECT_FALSE(open());
+    a->setHp(0);
+    frames(2);
+    EXPECT_TRUE(open());
+    EXPECT_EQ(targetName(), "Exit");
+    frames(120);
+    EXPECT_TRUE(arrow->activeLocally());
+    EXPECT_NEAR(glm::dot(arrowForward(), glm::vec3(0, 0, 1)), 1, 1e-3) << "turned towards the final exit";
 }
 
 TEST_F(GuideWorld, TheArrowHidesWithinTwoUnitsOfItsTargetAndShowsAgainFartherAway) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/levels/LevelsFixture.h"
+#include "platform/world/ObjectPath.h"
 #include "platform/input/InputState.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
@@ -114,6 +115,20 @@ TEST_F(LevelFlow, LevelIndexOutsideTheListIsLoggedAndLoadsNothing) {
     EXPECT_EQ(active(), "A");
     EXPECT_EQ(flow->i, 0);
     EXPECT_EQ(logLinesWith("outside its level list"), 1);
+}
+
+// The index comes from scene data and scripts: past its limit it is refused where it is set,
+// so `next` can never overflow it; at the limit, next wraps to the first scene.
+TEST_F(LevelFlow, LevelIndexPastItsLimitIsRefusedAndTheTopWraps) {
+    std::string error;
+    EXPECT_FALSE(plat::ObjectPath::set(world, "$level:LevelManager.i", 2147483647, error));
+    EXPECT_NE(error.find("0 … 9999"), std::string::npos) << error;
+    EXPECT_FALSE(plat::ObjectPath::set(world, "$level:LevelManager.i", -1, error));
+    EXPECT_EQ(flow->i, 0);
+    flow->i = LevelManager::kMaxIndex;
+    flow->next();
+    frames(5);
+    EXPECT_EQ(flow->i, 0);
 }
 
 // --- rePlay -----------------------------------------------------------------------------------

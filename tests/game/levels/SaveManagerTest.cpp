@@ -128,6 +128,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedRecord, testing::Values(
     Malformed{"a flag written as a string", R"({"hp":1.0,"maxHp":2.0,"shield":"yes"})"},
     Malformed{"a level that is not whole", R"({"hp":1.0,"level":2.5})"},
     Malformed{"a level beyond 32 bits", R"({"hp":1.0,"level":4294967296})"},
+    // Fits an int but not the game: a level-up from here would wrap negative.
+    Malformed{"a level past the game's limit", R"({"hp":1.0,"level":2147483647})"},
+    Malformed{"a negative level", R"({"hp":1.0,"level":-3})"},
     Malformed{"a number as null", R"({"hp":null})"}));
 
 TEST_F(SaveManagerTest, UnwritableRecordKeepsTheLastGoodSave) {

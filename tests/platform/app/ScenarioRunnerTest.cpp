@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedLines, testing::Values(
 
 TEST_F(Scenarios, TheTimeBudgetCountsTheWholeScript) {
     runner.limitSeconds(1);
-    EXPECT_EQ(run("wait 0.5\nframe 30\nframe 1\n"), 1);
+    EXPECT_EQ(run("wait 0.5\nframe 30\nframe\n"), 1);  // a bare `frame` past the budget, found by fuzzing
     EXPECT_NE(out.str().find("ERROR line 3"), std::string::npos) << out.str();
     EXPECT_NEAR(world.clock().unscaledSeconds, 1.0, 1e-3);
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "core/GameManager.h"
@@ -99,6 +100,30 @@ TEST_F(Follow, JumpTimerOfTheGameManagerEndsTheJumpPath) {
     run(1);
     EXPECT_NEAR(a.transform().position().z, z, 0.01f) << "off and on again: back in the crowd at rest";
     EXPECT_TRUE(a.enabled());
+}
+
+// Switched on again over a gap or past an edge (a jump cut short, a push), a character is
+// never left loose where nothing holds it: within a few units of the mesh it is put back at
+// the mesh's nearest point, with one line naming it and both places.
+TEST_F(Follow, AgentSwitchedOnJustOffTheMeshIsPutBackAtItsNearestPoint) {
+    auto& a = agent("Jumper", {-3, 0, 0});
+    frame();
+    ASSERT_TRUE(a.isOnNavMesh());
+    a.setEnabled(false);
+    a.transform().setPosition({-7, 0, 1});  // two units past the floor's edge at x -5
+    plat::Log::clearRecent();
+    a.setEnabled(true);
+    EXPECT_TRUE(a.isOnNavMesh());
+    EXPECT_NEAR(a.transform().position().x, -5 + 0.4f, 0.25f) << "at the edge, less its radius (and a cell)";
+    EXPECT_NEAR(a.transform().position().z, 1, 0.05f);
+    EXPECT_TRUE(logged("NavAgent on \"Jumper\" at (-7, 0, 1) was off the navigation mesh; put back at"));
+    const auto& lines = plat::Log::recent();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("NavAgent on") != std::string::npos; }),
+              1);
+    a.transform().setPosition(a.transform().position() + glm::vec3(-1, 0, 0));  // walked at the edge
+    frame();
+    EXPECT_NEAR(a.transform().position().x, -5 + 0.4f, 0.25f) << "held there from then on";
 }
 
 TEST_F(Follow, AgentCreatedOffTheMeshStaysPutReportsNoPathAndJoinsWhenMovedOn) {

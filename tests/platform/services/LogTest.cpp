@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -100,16 +101,22 @@ TEST_F(LogTest, AnotherFileReplacesTheFirstAndClosingStopsFileOutput) {
     EXPECT_EQ(readFile(b).find("to neither"), std::string::npos);
 }
 
+// A folder or a FIFO where the log file should be: refused before opening (opening a FIFO
+// waited for a reader for ever, hanging start-up), said on standard error, logging goes on.
 TEST_F(LogTest, AFileThatCannotBeOpenedIsReportedAndLoggingGoesOn) {
     test::TempDir dir;
-    Log::setConsoleLevel(LogLevel::Error);
-    testing::internal::CaptureStderr();
-    Log::openFile(dir.path().string());  // a directory
-    Log::error("still logging");
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Log::filePath(), "");
-    EXPECT_NE(err.find("cannot open log file " + dir.path().string()), std::string::npos) << err;
-    EXPECT_NE(err.find("still logging"), std::string::npos);
+    const std::string fifo = dir.file("fifo.log");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {dir.path().string(), fifo}) {
+        Log::setConsoleLevel(LogLevel::Error);
+        testing::internal::CaptureStderr();
+        Log::openFile(path);
+        Log::error("still logging");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Log::filePath(), "");
+        EXPECT_NE(err.find(path + " is not a regular file"), std::string::npos) << err;
+        EXPECT_NE(err.find("still logging"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/services/Log.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/TempDir.h"
 
@@ -124,12 +125,19 @@ TEST(CrashSafety, AFlushThatDoesNotFitOnTheDiskFailsAndKeepsTheLastRecord) {
         store.setInt("gen", 2);
         store.setString("record", std::string(4 * 1024 * 1024, 'z'));
         const bool flushed = store.flush();
-        _exit(flushed ? 4 : 0);
+        if (flushed) _exit(4);
+        // The log names the write's own failure, not the rollback's "no transaction is active".
+        const std::string& last = plat::Log::recent().back();
+        if (last.find("cannot write") == std::string::npos) _exit(5);
+        if (last.find("no transaction") != std::string::npos) _exit(6);
+        if (last.find("full") == std::string::npos && last.find("I/O") == std::string::npos) _exit(7);
+        _exit(0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: could not open, 4: the flush claimed success";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: could not open, 4: the flush claimed success, 5-7: "
+                                         "the log line does not give the disk's error";
     PreferenceStore store;
     ASSERT_TRUE(store.open(path));
     EXPECT_EQ(store.getInt("gen"), 1);

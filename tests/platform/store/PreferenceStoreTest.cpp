@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <sqlite3.h>
+#include <vector>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <filesystem>
@@ -248,8 +254,10 @@ class BrokenDatabase : public PreferenceStoreTest,
 
 TEST_P(BrokenDatabase, IsMovedAsideWithOneLogLineAndAFreshStoreIsUsed) {
     GetParam().make(path);
-    const bool wasDirectory = fs::is_directory(path);
-    const std::string before = wasDirectory ? "" : readFile(path);
+    const fs::file_type typeBefore = fs::status(path).type();
+    // A FIFO is never read here: reading one waits for a writer.
+    const bool regular = typeBefore == fs::file_type::regular;
+    const std::string before = regular ? readFile(path) : "";
 
     PreferenceStore store;
     ASSERT_TRUE(store.open(path));
@@ -258,10 +266,8 @@ TEST_P(BrokenDatabase, IsMovedAsideWithOneLogLineAndAFreshStoreIsUsed) {
 
     const std::string aside = path + ".broken-1";
     ASSERT_TRUE(fs::exists(aside)) << "never deleted, only moved";
-    if (wasDirectory)
-        EXPECT_TRUE(fs::is_directory(aside));
-    else
-        EXPECT_TRUE(readFile(aside) == before) << "moved unchanged";
+    EXPECT_EQ(fs::status(aside).type(), typeBefore);
+    if (regular) EXPECT_TRUE(readFile(aside) == before) << "moved unchanged";
     EXPECT_TRUE(logHas(path, aside)) << "one line names the file and where it went";
     int lines = 0;
     for (const auto& line : plat::Log::recent()) lines += line.find(path) != std::string::npos;
@@ -283,6 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
                        writeFile(p, std::string(4096, '\x5a') + "not a database");
                    }},
         BrokenCase{"TextFile", [](const std::string& p) { writeFile(p, "{\"prefs\": true}\n"); }},
+        // Opening a FIFO for reading waits for a writer: start-up once hung here for ever.
+        BrokenCase{"Fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
         BrokenCase{"Directory",
                    [](const std::string& p) {
                        fs::create_directories(p + "/inner");
@@ -398,7 +406,7 @@ TEST_F(PreferenceStoreTest, AFailedFlushKeepsTheChangesForTheNextOne) {
 
     EXPECT_FALSE(store.flush());
     EXPECT_TRUE(store.hasUnsavedChanges());
-    EXPECT_TRUE(logHas("cannot write " + path));
+    EXPECT_TRUE(logHas(path + " is locked by another program"));
 
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
@@ -406,6 +414,38 @@ TEST_F(PreferenceStoreTest, AFailedFlushKeepsTheChangesForTheNextOne) {
     PreferenceStore other;
     ASSERT_TRUE(other.open(path));
     EXPECT_EQ(other.getInt("a"), 1);
+}
+
+// Another program holding the write lock once froze every flush for the two-second busy
+// timeout, three saves six seconds. A flush during play now gives up within a few
+// milliseconds (the bound below is loose, for a loaded machine; the old wait was 2 s), says
+// so once, and the frame loop's retry writes the saves once the lock is gone.
+TEST_F(PreferenceStoreTest, ABusyStoreNeverHoldsAFlushAndIsRetriedOnALaterFrame) {
+    PreferenceStore store;
+    ASSERT_TRUE(store.open(path));
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const size_t linesBefore = plat::Log::recent().size();
+    for (int save = 1; save <= 3; ++save) {
+        store.setInt("save", save);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(store.flush());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << save;
+        EXPECT_TRUE(store.savesWaiting());
+        store.retryWaiting(save * 0.1);  // one try a second at most, and still locked
+    }
+    EXPECT_EQ(plat::Log::recent().size() - linesBefore, 1u) << "said once, not per save";
+
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    store.retryWaiting(5);
+    EXPECT_FALSE(store.savesWaiting());
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_TRUE(logHas("the waiting saves are written"));
+    PreferenceStore other;
+    ASSERT_TRUE(other.open(path));
+    EXPECT_EQ(other.getInt("save"), 3);
 }
 
 TEST_F(PreferenceStoreTest, AMissingFolderIsCreatedByOpenIn) {
@@ -422,6 +462,40 @@ TEST_F(PreferenceStoreTest, OpenWithoutItsFolderFailsAndKeepsWorkingInMemory) {
     EXPECT_FALSE(store.isOpen());
     EXPECT_EQ(store.getInt("a"), 1);
     EXPECT_FALSE(fs::exists(dir.file("no")));
+}
+
+// Copies of the game started together on a fresh folder once raced to create the table: in
+// 12 of 20 runs one got "table prefs already exists" and ran in memory, losing its saves.
+// Eight processes open one fresh file at once, twenty times: every one of them attaches.
+TEST_F(PreferenceStoreTest, ProcessesCreatingOneFreshStoreAtOnceAllAttach) {
+    for (int round = 0; round < 20; ++round) {
+        const std::string fresh = dir.file("race-" + std::to_string(round) + ".db");
+        std::vector<pid_t> children;
+        for (int i = 0; i < 8; ++i) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                PreferenceStore store;
+                if (!store.open(fresh)) {
+                    std::fprintf(stderr, "%s\n", plat::Log::recent().back().c_str());
+                    _exit(3);
+                }
+                store.setInt("writer" + std::to_string(i), i);
+                // A flush that meets another's write lock waits for a later frame: no error.
+                _exit(store.flush() || store.savesWaiting() ? 0 : 4);
+            }
+            children.push_back(child);
+        }
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "round " << round << ": 3 could not attach, 4 could not flush";
+        }
+        PreferenceStore after;
+        ASSERT_TRUE(after.open(fresh));
+        EXPECT_FALSE(fs::exists(fresh + ".broken-1")) << "nothing was taken for broken";
+    }
 }
 
 }  // namespace
