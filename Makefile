@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 PRESET ?= release
 
-.PHONY: setup configure build play test test-asan bench fuzz fuzz-run soak clean
+.PHONY: setup configure build play test test-asan bench fuzz fuzz-run soak clean web serve-web test-web
 
 setup:
 	./scripts/setup
@@ -40,6 +40,23 @@ SOAK_MINUTES ?= 60
 soak:
 	$(MAKE) build PRESET=asan
 	./scripts/soak build/asan $(SOAK_MINUTES)
+
+# The browser build in build/web/ (the wasm libraries are built once, under build/web-deps/).
+web:
+	./scripts/setup-web
+	./scripts/build-web-deps
+	NODE_PATH=/usr/share/nodejs cmake --preset web
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+	./scripts/pack-web build/web-cmake/page build/web
+
+# Serves build/web/ to this machine and the local network (a phone can open the address).
+WEB_PORT ?= 8642
+serve-web: web
+	./scripts/serve-web build/web $(WEB_PORT)
+
+# The browser build's tests; needs the desktop build for its saved-game comparison.
+test-web: build web
+	./scripts/test-web
 
 clean:
 	rm -rf build

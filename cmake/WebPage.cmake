@@ -1,16 +1,21 @@
 # Two links of the same objects: `bladebloom` (and the unit tests) for node on the machine's
 # own files, which is how the tests run them; `bladebloom_page` for the browser, with the
-# assets packed beside it and the preference store on IndexedDB.
+# assets packed beside it and the preference store copied from IndexedDB by the page.
 target_link_options(bladebloom PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
-target_link_options(bladebloom_tests PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 
+set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 add_executable(bladebloom_page platform/app/main.cpp)
 target_link_libraries(bladebloom_page PRIVATE ${BLADEBLOOM_LIBS})
-set(WEB_PAGE_LINK
-  -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
-  -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=67108864
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','callMain']"
+set_target_properties(bladebloom_page PROPERTIES OUTPUT_NAME bladebloom
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
+target_link_options(bladebloom_page PRIVATE
+  -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=67108864
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','addRunDependency','removeRunDependency']"
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
-  "--exclude-file=*.md")
-target_link_options(bladebloom_page PRIVATE ${WEB_PAGE_LINK})
-set_property(TARGET bladebloom_page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/assets)
+  "--exclude-file=*.md"
+  # The UI font, at the path the desktop reads it from.
+  "--preload-file=${WEB_FONT}@${WEB_FONT}")
+# The packed data follows the assets.
+file(GLOB_RECURSE PAGE_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET bladebloom_page APPEND PROPERTY LINK_DEPENDS ${PAGE_ASSETS}
+  ${CMAKE_SOURCE_DIR}/platform/web/page_library.js)

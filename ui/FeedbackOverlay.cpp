@@ -1,8 +1,8 @@
 #include "ui/FeedbackOverlay.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/Layers.h"
 #include "platform/core/Reflector.h"
@@ -41,8 +41,9 @@ plat::UiRect* addRect(plat::SceneObject& o, glm::vec2 size) {
 void formatAmount(float amount, std::string& out) {
     char buf[16];
     const float shown = amount >= 10 ? std::round(amount) : std::round(amount * 10) / 10;
-    const auto r = std::to_chars(buf, buf + sizeof buf, shown, std::chars_format::fixed, shown == std::floor(shown) ? 0 : 1);
-    out.assign(buf, r.ptr);
+    // printf's fixed form is std::to_chars's, and the browser's C++ library has only printf's.
+    const int n = std::snprintf(buf, sizeof buf, "%.*f", shown == std::floor(shown) ? 0 : 1, double(shown));
+    out.assign(buf, n > 0 ? std::min(size_t(n), sizeof buf - 1) : 0);
 }
 
 }  // namespace

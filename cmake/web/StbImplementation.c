@@ -6,3 +6,5 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #include <stb/stb_truetype.h>
+// Without STB_VORBIS_HEADER_ONLY the header carries the decoder itself.
+#include <stb/stb_vorbis.h>

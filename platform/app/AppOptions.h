@@ -24,6 +24,9 @@ struct AppOptions {
     bool fullscreen = false;
     std::string recordPath;           // write a replay of the run here at its end
     std::string replayPath;           // play this replay back instead of taking input
+    bool inspector = false;           // window: the F1 overlay open from the start
+    std::string select;               // window: the object (by name) the inspector starts on
+    std::string debugDraw;            // window: drawings on from the start, "nav,links,..."
     bool audio = false;               // headless runs: play sound too, paced to real time
 };
 

@@ -1,6 +1,7 @@
 #include "platform/app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -66,6 +67,10 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, AppOpti
     // The recording says how the run starts and what its input is.
     for (const char* other : {"--scene", "--script", "--autoplay", "--seed", "--screen", "--until-scene", "--record"})
         replayOpt->excludes(cli.get_option(other));
+    cli.add_flag("--inspector", o.inspector, "window: open the F1 inspector from the start");
+    cli.add_option("--select", o.select, "window: the object, by name, the inspector starts on");
+    cli.add_option("--debug-draw", o.debugDraw,
+                   "window: drawings on from the start, any of nav,links,agents,colliders,triggers,frustum");
     cli.add_flag("--audio", o.audio, "headless runs: play sound too (SDL_AUDIODRIVER chooses where), in real time");
     try {
         cli.parse(argc, argv);
@@ -102,6 +107,15 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, AppOpti
     std::string why;
     if (cli.count("--data-dir") && !usableFolder(o.dataDir, why)) return refuse("--data-dir " + why);
     if (cli.count("--script") && o.script.empty()) return refuse("--script is empty (name a script file)");
+    for (size_t at = 0; at < o.debugDraw.size();) {
+        const size_t comma = std::min(o.debugDraw.find(',', at), o.debugDraw.size());
+        const std::string part = o.debugDraw.substr(at, comma - at);
+        static const char* known[] = {"nav", "links", "agents", "colliders", "triggers", "frustum"};
+        if (std::find(std::begin(known), std::end(known), part) == std::end(known))
+            return refuse("--debug-draw takes nav, links, agents, colliders, triggers and frustum, comma-separated, not \"" +
+                          part + "\"");
+        at = comma + 1;
+    }
     if (cli.count("--record") && o.recordPath.empty()) return refuse("--record is empty (name the replay file to write)");
     if (cli.count("--replay") && o.replayPath.empty()) return refuse("--replay is empty (name a replay file)");
 

@@ -35,6 +35,7 @@ public:
     void setFullscreen(bool on);
     uint32_t id() const;
     SDL_Window* sdl() const { return window_; }
+    void* glContext() const { return context_; }  // the SDL_GLContext
     // "x11", "wayland", "offscreen", ...
     static const char* videoDriver();
 

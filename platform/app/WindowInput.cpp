@@ -90,6 +90,10 @@ void WindowInput::handle(const SDL_Event& e, Actions& a) {
             input_.queuePointerUp(last_);
             break;
         case SDL_FINGERDOWN: {
+            // A finger already down is not a new touch (browsers may repeat one).
+            if ((owner_ == Owner::Finger && e.tfinger.fingerId == finger_) ||
+                (buttonTouch_ && e.tfinger.fingerId == buttonFinger_))
+                break;
             const glm::vec2 at = fromNormalised(e.tfinger.x, e.tfinger.y);
             if (!buttonTouch_ && (owner_ != Owner::None || (onButton_ && onButton_(at)))) {
                 buttonTouch_ = true;
@@ -133,6 +137,7 @@ void WindowInput::handle(const SDL_Event& e, Actions& a) {
             const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
             if (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && alt)) a.toggleFullscreen = true;
             if (k == SDLK_F2) a.saveReplay = true;
+            if (k == SDLK_F1) a.toggleInspector = true;
             if (const Key key = keyOf(k); key != Key::Count) input_.queueKey(key);
             break;
         }

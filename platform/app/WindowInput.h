@@ -26,6 +26,7 @@ public:
         bool resized = false;
         bool exposed = false;
         bool saveReplay = false;  // F2: write the session's recording
+        bool toggleInspector = false;  // F1
     };
 
     explicit WindowInput(InputState& input) : input_(input) {}

@@ -10,6 +10,14 @@
 #include "platform/app/GlWindow.h"
 #include "platform/app/WindowLoop.h"
 #include "platform/app/WindowInput.h"
+#ifdef BLADEBLOOM_INSPECTOR
+#include "platform/inspector/Inspector.h"
+#else
+// A build without Dear ImGui has no overlay; the session's pointer to one stays null.
+namespace plat {
+class Inspector {};
+}  // namespace plat
+#endif
 #include "platform/app/WindowSettings.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/Renderer.h"
@@ -73,6 +81,15 @@ std::unique_ptr<WindowSession> WindowSession::open(World& world, const AppOption
     WindowSession* self = s.get();
     world.onRender = [self] { self->render(); };
     s->tools_ = tools;
+    const std::string& d = o.debugDraw;
+    auto on = [&d](const char* part) { return ("," + d + ",").find("," + std::string(part) + ",") != std::string::npos; };
+    DebugDrawSettings& draw = s->debugDraw_.settings;
+    draw = {on("nav"), on("links"), on("agents"), on("colliders"), on("triggers"), on("frustum")};
+    if (o.inspector && s->setInspectorOpen(true) && !o.select.empty()) {
+#ifdef BLADEBLOOM_INSPECTOR
+        s->inspector_->select(world.findByName(o.select));
+#endif
+    }
     s->errorsBefore_ = Log::errorCount();
     s->ticksPerSecond_ = double(SDL_GetPerformanceFrequency());
     s->last_ = SDL_GetPerformanceCounter();
@@ -90,6 +107,10 @@ WindowSession::~WindowSession() {
     settings.fullscreen = window_->fullscreen();
     settings.save();
     world_.onRender = nullptr;
+    renderer_->setDebugLines(nullptr);
+#ifdef BLADEBLOOM_INSPECTOR
+    inspector_.reset();  // its GL objects go while the context is there
+#endif
     FrameCapture::uninstallWriter();
     reportScreenshots(options_, screenshots_);
     renderer_.reset();
@@ -112,8 +133,33 @@ void WindowSession::measure() {
     Application::setScreenSize(sizes_.drawableW, sizes_.drawableH);
 }
 
+bool WindowSession::setInspectorOpen(bool open) {
+#ifdef BLADEBLOOM_INSPECTOR
+    if (!inspector_ && open) inspector_ = std::make_unique<Inspector>(world_, window_->sdl(), window_->glContext(), debugDraw_.settings);
+    if (inspector_) inspector_->setOpen(open);
+    return true;
+#else
+    if (open) Log::info("inspector: this build has none (configured without Dear ImGui)");
+    return false;
+#endif
+}
+
 void WindowSession::render() {
+    // With every tool off this is two tests and the renderer skips its debug pass.
+    SceneObject* selected = nullptr;
+#ifdef BLADEBLOOM_INSPECTOR
+    if (inspector_ && inspector_->isOpen()) selected = inspector_->selected();
+#endif
+    if (debugDraw_.settings.any() || selected) {
+        debugDraw_.collect(world_, selected, debugLines_);
+        renderer_->setDebugLines(&debugLines_);
+    } else {
+        renderer_->setDebugLines(nullptr);
+    }
     renderer_->draw(world_, sizes_.drawableW, sizes_.drawableH);
+#ifdef BLADEBLOOM_INSPECTOR
+    if (inspector_) inspector_->draw(sizes_.drawableW, sizes_.drawableH);
+#endif
     if (screenshotDue(world_, options_)) requestScreenshot(world_, options_, screenshots_);
 }
 
@@ -142,7 +188,21 @@ void WindowSession::writeSessionReplay(const char* why) {
 bool WindowSession::step() {
     WindowInput::Actions a;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) input_->handle(e, a);
+    while (SDL_PollEvent(&e)) {
+#ifdef BLADEBLOOM_INSPECTOR
+        // The overlay sees events first; what it takes (a click on a panel, typing) the game never does.
+        if (inspector_ && inspector_->handleEvent(e, sizes_.windowW, sizes_.windowH, sizes_.drawableW, sizes_.drawableH))
+            continue;
+#endif
+        input_->handle(e, a);
+    }
+    if (a.toggleInspector) {
+#ifdef BLADEBLOOM_INSPECTOR
+        setInspectorOpen(!(inspector_ && inspector_->isOpen()));
+#else
+        setInspectorOpen(true);
+#endif
+    }
     if (a.quit) return false;
     if (a.toggleFullscreen) window_->setFullscreen(!window_->fullscreen());
     if (a.resized || a.toggleFullscreen) measure();
@@ -166,6 +226,9 @@ bool WindowSession::step() {
     const float dt = tools_.replay ? tools_.replay->nextSeconds() : float(double(now - last_) / ticksPerSecond_);
     last_ = now;
     world_.frame(dt);
+#ifdef BLADEBLOOM_INSPECTOR
+    if (inspector_) inspector_->afterFrame();
+#endif
     window_->swap();
     ++frames_;
     if (tools_.session) {

@@ -5,10 +5,13 @@
 
 #include "platform/app/AppOptions.h"
 #include "platform/app/WindowTools.h"
+#include "platform/render/DebugLines.h"
+#include "platform/render/WorldDebugDraw.h"
 
 namespace plat {
 
 class GlWindow;
+class Inspector;
 class Renderer;
 class WindowInput;
 class World;
@@ -37,6 +40,9 @@ public:
     // Drawable size in pixels, as the world sees it.
     int width() const;
     int height() const;
+    // The F1 overlay: opened and closed as the key does. False when this build has none.
+    bool setInspectorOpen(bool open);
+    Inspector* inspector() const { return inspector_.get(); }  // null until first opened
 
 private:
     struct Sizes {
@@ -63,6 +69,9 @@ private:
     int64_t frames_ = 0;
     int screenshots_ = 0;
     WindowTools tools_;
+    std::unique_ptr<Inspector> inspector_;  // made on first F1
+    WorldDebugDraw debugDraw_;
+    DebugLines debugLines_;
     uint64_t errorsBefore_ = 0;  // error lines logged before the session opened
     bool errorReplayWritten_ = false;
 };

@@ -24,6 +24,9 @@
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/PlatformSettings.h"
 #include "platform/store/Prefs.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserLoop.h"
+#endif
 
 namespace {
 
@@ -99,6 +102,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+#ifdef __EMSCRIPTEN__
+    // The page: from here the browser's animation frames run the game.
+    if (!o.headless) return plat::BrowserLoop::start(o);
+#endif
     int status = 0;
     {
         plat::World world;
@@ -147,7 +154,8 @@ int main(int argc, char** argv) {
                     if (bot->frames() % perMinute == 0)
                         plat::Log::info("Autoplay: minute " + std::to_string(bot->frames() / perMinute) +
                                         ", resident " + std::to_string(residentKilobytes()) + " kB, in " +
-                                        w.scenes().activeName());
+                                        w.scenes().activeName() + ", scene loads " +
+                                        std::to_string(w.scenes().loadsCompleted()));
                     return going;
                 };
             }

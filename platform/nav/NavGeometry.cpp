@@ -58,8 +58,8 @@ bool addSurface(const NavSurface& s, NavBuildInput& input) {
     glm::mat4 m = glm::translate(s.transform().localToWorld(), center);
     m = glm::scale(m, plane ? glm::vec3(size.x, 1, size.z) : size);
     const int area = s.walkable ? s.area : NavBuildInput::kObstacle;
-    if (plane) input.addPlane(m, area);
-    else input.addBox(m, area);
+    if (plane) input.addPlane(m, area, s.sceneObject().name);
+    else input.addBox(m, area, s.sceneObject().name);
     return true;
 }
 

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <memory>
 
+#include <glm/common.hpp>
+
+#include "platform/core/Value.h"
+
 namespace plat {
 
 namespace {
@@ -35,8 +39,9 @@ void addQuad(NavBuildInput& in, int a, int b, int c, int d, int area) {
 
 }  // namespace
 
-void NavBuildInput::addBox(const glm::mat4& toWorld, int area) {
+void NavBuildInput::addBox(const glm::mat4& toWorld, int area, const std::string& source) {
     const int base = static_cast<int>(vertices.size());
+    sources.push_back({source, base});
     for (int i = 0; i < 8; ++i) {
         glm::vec4 p((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f, 1);
         vertices.push_back(glm::vec3(toWorld * p));
@@ -50,8 +55,9 @@ void NavBuildInput::addBox(const glm::mat4& toWorld, int area) {
     addQuad(*this, v(4), v(5), v(7), v(6), area);  // +z
 }
 
-void NavBuildInput::addPlane(const glm::mat4& toWorld, int area) {
+void NavBuildInput::addPlane(const glm::mat4& toWorld, int area, const std::string& source) {
     const int base = static_cast<int>(vertices.size());
+    sources.push_back({source, base});
     for (glm::vec2 c : {glm::vec2(-0.5f, -0.5f), glm::vec2(-0.5f, 0.5f), glm::vec2(0.5f, 0.5f),
                         glm::vec2(0.5f, -0.5f)}) {
         vertices.push_back(glm::vec3(toWorld * glm::vec4(c.x, 0, c.y, 1)));
@@ -59,10 +65,52 @@ void NavBuildInput::addPlane(const glm::mat4& toWorld, int area) {
     addQuad(*this, base, base + 1, base + 2, base + 3, area);
 }
 
+namespace {
+
+// Extent on x and z of vertices [first, last), world units.
+glm::vec2 extentXZ(const std::vector<glm::vec3>& v, size_t first, size_t last) {
+    glm::vec2 lo(INFINITY), hi(-INFINITY);
+    for (size_t i = first; i < last; ++i) {
+        lo = glm::min(lo, glm::vec2(v[i].x, v[i].z));
+        hi = glm::max(hi, glm::vec2(v[i].x, v[i].z));
+    }
+    return hi - lo;
+}
+
+// Empty, or why the input's grid is too large to bake, naming the widest source.
+std::string gridTooLarge(const NavBuildInput& input, float cellSize) {
+    const glm::vec2 all = extentXZ(input.vertices, 0, input.vertices.size()) / cellSize;
+    const float limit = static_cast<float>(NavMeshBuilder::kMaxGridCells);
+    // Checked on floats before Recast sizes its grid: an int cell count would overflow, and
+    // a NaN extent passes no comparison.
+    if (all.x <= limit && all.y <= limit) return {};
+    std::string widest = "an unnamed source";
+    float widestCells = -1;
+    glm::vec2 widestSize(0);
+    for (size_t i = 0; i < input.sources.size(); ++i) {
+        const size_t last = i + 1 < input.sources.size() ? size_t(input.sources[i + 1].firstVertex) : input.vertices.size();
+        const glm::vec2 size = extentXZ(input.vertices, size_t(input.sources[i].firstVertex), last);
+        const float cells = std::max(size.x, size.y) / cellSize;
+        if (!(cells <= widestCells)) {
+            widestCells = cells;
+            widestSize = size;
+            widest = "\"" + (input.sources[i].name.empty() ? std::string("?") : input.sources[i].name) + "\"";
+        }
+    }
+    return "navigation: the walkable sources span " + floatText(all.x * cellSize) + " × " +
+           floatText(all.y * cellSize) + " units, past the bake's limit of " +
+           std::to_string(NavMeshBuilder::kMaxGridCells) + " cells of " + floatText(cellSize) +
+           " units a side; the widest is " + widest + " (" + floatText(widestSize.x) + " × " +
+           floatText(widestSize.y) + " units): make it smaller. No navigation mesh is baked.";
+}
+
+}  // namespace
+
 bool NavMeshBuilder::build(const NavBuildInput& input, const NavBakeSettings& s, NavMeshData& out,
                            std::string& error) {
     out = NavMeshData{};
     if (input.empty()) return true;
+    if (error = gridTooLarge(input, s.cellSize); !error.empty()) return false;
     rcContext ctx(false);
 
     // --- which areas get which of Detour's 16 filter flags -----------------------------------

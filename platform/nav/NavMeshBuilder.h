@@ -43,15 +43,22 @@ struct NavBuildInput {
         float crossSeconds = 0;  // time to cross; 0: half the agent's walking time
     };
 
+    // Where a run of triangles came from, for messages about the bake ("Ground").
+    struct Source {
+        std::string name;
+        int firstVertex = 0;
+    };
+
     std::vector<glm::vec3> vertices;
     std::vector<int> triangles;      // three vertex indices per triangle
     std::vector<int> triangleAreas;  // one per triangle
     std::vector<Link> links;
+    std::vector<Source> sources;     // in vertex order; each runs to the next one's first vertex
 
-    // The unit box [-0.5, 0.5]³, placed by toWorld.
-    void addBox(const glm::mat4& toWorld, int area);
+    // The unit box [-0.5, 0.5]³, placed by toWorld; `source` names it in messages.
+    void addBox(const glm::mat4& toWorld, int area, const std::string& source = {});
     // The unit square [-0.5, 0.5]² of the local xz plane, facing up, placed by toWorld.
-    void addPlane(const glm::mat4& toWorld, int area);
+    void addPlane(const glm::mat4& toWorld, int area, const std::string& source = {});
     bool empty() const { return triangles.empty(); }
 };
 
@@ -68,7 +75,14 @@ struct NavMeshData {
 // Voxelises the input with Recast and builds the Detour mesh data.
 class NavMeshBuilder {
 public:
-    // False with a message when Recast fails; true with empty bytes when nothing is walkable.
+    // Longest side of the voxel grid, in cells [Limit: 1 … 2048]: 409.6 units at the default
+    // 0.2-unit cells, ten times the largest level. Memory and time grow with the grid's area
+    // (a 5000 × 5000 grid took 16 s and 1.9 GB), so a larger one is refused, not baked.
+    static constexpr int kMaxGridCells = 2048;
+
+    // False with a message when Recast fails or the grid would pass kMaxGridCells (the
+    // message names the widest source and the limit); true with empty bytes when nothing is
+    // walkable.
     static bool build(const NavBuildInput& input, const NavBakeSettings& settings, NavMeshData& out,
                       std::string& error);
 };

@@ -10,6 +10,7 @@
 #include "platform/world/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavDebugView.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/services/Log.h"
 
@@ -24,6 +25,44 @@ NavSystem::NavSystem() : impl_(std::make_unique<NavCrowd>()) {}
 NavSystem::~NavSystem() = default;
 
 bool NavSystem::hasMesh() const { return impl_->mesh != nullptr; }
+
+void NavSystem::showDebug(NavDebugView& view) const {
+    const dtNavMesh* mesh = impl_->mesh;
+    if (!mesh) return;
+    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh->getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& poly = tile->polys[i];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+            view.polygon(tile->verts, poly.verts, poly.vertCount, poly.getArea());
+        }
+        for (int i = 0; i < tile->header->offMeshConCount; ++i) {
+            const dtOffMeshConnection& c = tile->offMeshCons[i];
+            view.link({c.pos[0], c.pos[1], c.pos[2]}, {c.pos[3], c.pos[4], c.pos[5]}, (c.flags & DT_OFFMESH_CON_BIDIR) != 0);
+        }
+    }
+    if (!impl_->crowd) return;
+    for (const NavCrowd::Entry& e : impl_->entries) {
+        if (!impl_->live(e)) continue;
+        const dtCrowdAgent* a = impl_->crowdAgent(*e.agent);
+        if (!a || !a->active) continue;
+        const dtPolyRef* path = a->corridor.getPath();
+        for (int i = 0; i < a->corridor.getPathCount(); ++i) {
+            const dtMeshTile* tile = nullptr;
+            const dtPoly* poly = nullptr;
+            if (dtStatusSucceed(mesh->getTileAndPolyByRef(path[i], &tile, &poly)) &&
+                poly->getType() != DT_POLYTYPE_OFFMESH_CONNECTION)
+                view.corridorPolygon(tile->verts, poly->verts, poly->vertCount);
+        }
+        const bool hasTarget = a->targetState == DT_CROWDAGENT_TARGET_VALID ||
+                               a->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                               a->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH ||
+                               a->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
+        view.agent({a->npos[0], a->npos[1], a->npos[2]}, a->cornerVerts, a->ncorners,
+                   {a->targetPos[0], a->targetPos[1], a->targetPos[2]}, hasTarget);
+    }
+}
 int NavSystem::polygonCount() const { return impl_->data.polygonCount; }
 
 void NavSystem::ensureBaked() {

@@ -9,6 +9,7 @@ namespace plat {
 
 class NavAgent;
 class NavCrowd;
+class NavDebugView;
 
 // Owns the navigation mesh (baked from every enabled NavSurface and OffMeshLink) and the
 // crowd of NavAgents on it.
@@ -29,6 +30,8 @@ public:
     bool bake();
     bool hasMesh() const;
     int polygonCount() const;
+    // Shows the mesh, its links and the agents' corridors and targets to a drawing tool.
+    void showDebug(NavDebugView& view) const;
     // The mesh point nearest to p within maxDistance horizontally (and the climb height
     // plus maxDistance vertically), for any area.
     bool samplePosition(const glm::vec3& p, glm::vec3& onMesh, float maxDistance = 1.0f);

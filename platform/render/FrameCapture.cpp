@@ -2,6 +2,9 @@
 
 #include <stb/stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -34,20 +37,54 @@ bool FrameCapture::writePng(const std::string& path, int width, int height) {
         Log::error("render: cannot read the frame back for " + path);
         return false;
     }
-    const std::string partial = path + ".part";
-    // GL rows run bottom to top, PNG rows top to bottom. The flag is global to stb: put it
-    // back so that other PNG writers in the process are not turned upside down.
-    stbi_flip_vertically_on_write(1);
-    const bool written = stbi_write_png(partial.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
-    stbi_flip_vertically_on_write(0);
-    std::error_code ec;
-    if (written) std::filesystem::rename(partial, path, ec);
-    if (!written || ec) {
-        std::filesystem::remove(partial, ec);
-        Log::error("render: cannot write the screenshot " + path + "; check that its folder exists and is writable");
+    std::string why;
+    if (!writeRgbPng(path, width, height, rgb, why)) {
+        Log::error("render: cannot write the screenshot " + path + " (" + why +
+                   "); check that its folder exists, is writable and has free space");
         return false;
     }
     return true;
+}
+
+bool FrameCapture::writeRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+                               std::string& why) {
+    // Encoded in memory first: stb's own file writer reports success even when the disk
+    // took none of the bytes.
+    std::vector<unsigned char> png;
+    auto collect = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    };
+    // GL rows run bottom to top, PNG rows top to bottom. The flag is global to stb: put it
+    // back so that other PNG writers in the process are not turned upside down.
+    stbi_flip_vertically_on_write(1);
+    const bool encoded = stbi_write_png_to_func(collect, &png, width, height, 3, rgb.data(), width * 3) != 0;
+    stbi_flip_vertically_on_write(0);
+    if (!encoded) {
+        why = "the image could not be encoded";
+        return false;
+    }
+    const std::string partial = path + ".part";
+    FILE* f = std::fopen(partial.c_str(), "wb");
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    ok = std::fflush(f) == 0 && ok;
+    if (!ok) why = std::strerror(errno);
+    if (std::fclose(f) != 0 && ok) {
+        why = std::strerror(errno);
+        ok = false;
+    }
+    std::error_code ec;
+    if (ok) std::filesystem::rename(partial, path, ec);
+    if (ok && ec) {
+        why = ec.message();
+        ok = false;
+    }
+    if (!ok) std::filesystem::remove(partial, ec);
+    return ok;
 }
 
 void FrameCapture::installWriter(const int* width, const int* height) {

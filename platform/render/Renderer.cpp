@@ -174,6 +174,7 @@ void Renderer::draw(World& world, int width, int height) {
         stats_.uiQuads += int(batch_.vertexCount() / 6) - stats_.particles;
         batch_.end();
         glDepthMask(GL_TRUE);
+        if (debugLines_) debugPass_.draw(*debugLines_, viewProj, width, height);
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -3,6 +3,7 @@
 #include <glm/mat4x4.hpp>
 #include <vector>
 
+#include "platform/render/DebugLinePass.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuMesh.h"
 #include "platform/render/QuadBatch.h"
@@ -13,6 +14,7 @@
 namespace plat {
 
 class Camera;
+class DebugLines;
 class Light;
 class Shape;
 class World;
@@ -36,6 +38,9 @@ public:
     // One frame of `world` at width × height pixels.
     void draw(World& world, int width, int height);
     const Stats& stats() const { return stats_; }
+    // Developer lines drawn over the scene in one extra pass (null: none, the pass is
+    // skipped). They must stay alive while set.
+    void setDebugLines(const DebugLines* lines) { debugLines_ = lines; }
 
 private:
     struct Lighting {
@@ -71,6 +76,8 @@ private:
     };
     std::vector<Drawn> opaque_, translucent_;  // reused every frame
     Stats stats_;
+    const DebugLines* debugLines_ = nullptr;
+    DebugLinePass debugPass_;
 };
 
 }  // namespace plat

@@ -11,6 +11,10 @@ namespace {
 
 std::string findRoot() {
     std::error_code ec;
+#ifdef __EMSCRIPTEN__
+    // The page packs the assets at /assets; node runs read the source tree.
+    if (fs::is_directory("/assets/scenes", ec)) return "/assets";
+#endif
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {

@@ -74,6 +74,15 @@ public:
         for (auto& p : pending_) setField(p);
     }
 
+    // One field of a live component, as buildComponent and resolve set it.
+    void setOne(Component& c, const std::string& name, const json& v, const std::string& path) {
+        const TypeInfo* type = c.typeInfo();
+        const FieldInfo* f = type ? type->field(name) : nullptr;
+        if (!f || f->isProperty) fail(path, "\"" + (type ? type->name() : std::string("?")) + "\" has no field \"" + name + "\"");
+        PendingField p{&c, static_cast<Object*>(&c), f, &v, path};
+        setField(p);
+    }
+
     std::vector<SceneObject*> created;  // every root made, for cleanup on failure
 
     Value valueFor(const FieldInfo& f, FieldKind kind, std::type_index refType, const json& v,
@@ -354,6 +363,25 @@ std::shared_ptr<void> SceneFile::loadRecord(SceneLoading& cache, const std::stri
         return nullptr;
     }
     return rec;
+}
+
+bool SceneFile::setField(World& world, SceneLoading& cache, Component& component, const std::string& fieldName,
+                         const std::string& jsonText, const std::string& source, std::string& error) {
+    const std::string path = "/components/" + (component.typeInfo() ? component.typeInfo()->name() : "?") + "/" + fieldName;
+    json v;
+    std::string why;
+    if (!DataJson::parse(jsonText, v, why)) {
+        error = source + ": " + path + ": " + why;
+        return false;
+    }
+    Builder b(world, cache, source);
+    try {
+        b.setOne(component, fieldName, v, path);
+    } catch (const LoadError& e) {
+        error = e.text;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace plat

@@ -60,6 +60,7 @@ bool SceneLoading::replaceScene(const std::string& name, std::string* error) {
         if (Object::alive(r->objectId()) && !world_.survivesLoads(*r)) world_.destroyImmediate(r);
     }
     active_ = name;
+    ++loads_;
     world_.activateCopies(staged);
     return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,6 +24,8 @@ public:
     bool loadNow(const std::string& name, std::string* error = nullptr);
     bool isLoading() const { return !pending_.empty(); }
     const std::string& activeName() const { return active_; }
+    // Scenes made active so far, a reload of the same scene included (the soak's watchdog).
+    uint64_t loadsCompleted() const { return loads_; }
     // The message of the last refused load, for the executable and the scenario runner.
     const std::string& lastError() const { return lastError_; }
 
@@ -41,6 +44,7 @@ private:
     std::string active_;
     std::string pending_;
     uint64_t pendingFrame_ = 0;
+    uint64_t loads_ = 0;
     std::string lastError_;
     std::unordered_map<std::string, const SceneObject*> templates_;
     std::unordered_map<std::string, std::shared_ptr<void>> records_;

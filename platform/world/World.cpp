@@ -434,12 +434,15 @@ void World::frame(float unscaledSeconds) {
     c.gameSeconds += c.frameSeconds;
     c.unscaledSeconds += c.unscaledFrameSeconds;
     ++c.frameCount;
+    FramePhaseClock phases(phaseTimes_);
 
     // 1. Input of this frame.
     input_.beginFrame();
     forEachSystemPhase([&](System& s) { s.input(); });
+    phases.lap(FramePhase::Input);
     // 2. First frames.
     runFirstFrames();
+    phases.lap(FramePhase::FirstFrame);
     // 3. Physics steps, at most a capped frame's worth.
     if (c.timeScale > 0) {
         c.physicsAccumulator += c.frameSeconds;
@@ -455,20 +458,26 @@ void World::frame(float unscaledSeconds) {
         }
         if (steps == maxSteps) c.physicsAccumulator = 0;
     }
+    phases.lap(FramePhase::Physics);
     // 4. Per-frame step.
     runList(frame_, &Behaviour::onFrame);
     // 5. Routines, delayed calls, delayed destructions.
     scheduler_.step(*this);
+    phases.lap(FramePhase::Frame);
     // 6-8. Animators, navigation agents, tweens.
     forEachSystemPhase([&](System& s) { s.animate(c.frameSeconds); });
+    phases.lap(FramePhase::Animation);
     forEachSystemPhase([&](System& s) { s.navigate(c.frameSeconds); });
+    phases.lap(FramePhase::Navigation);
     forEachSystemPhase([&](System& s) { s.tween(c.frameSeconds); });
     // 9. After all per-frame work; particles.
     runList(after_, &Behaviour::onAfterFrame);
     forEachSystemPhase([&](System& s) { s.particles(c.frameSeconds); });
+    phases.lap(FramePhase::Frame);
     // 10. Render (window runs only).
     forEachSystemPhase([&](System& s) { s.render(); });
     if (onRender) onRender();
+    phases.lap(FramePhase::Render);
     // 11. End of frame: destructions, then a scene load that is due.
     flushDestroys();
     if (scenes_->completeDueLoad()) {
@@ -479,6 +488,7 @@ void World::frame(float unscaledSeconds) {
     for (auto& hook : endOfFrameHooks) hook();
     ScreenCapture::fulfil();
     forEachSystemPhase([&](System& s) { s.endFrame(); });
+    phases.lap(FramePhase::Frame);
     inFrame_ = false;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/input/InputState.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "platform/world/FramePhases.h"
 
 namespace plat {
 
@@ -86,6 +87,10 @@ public:
     const Scheduler& scheduler() const { return scheduler_; }
     InputState& input() { return input_; }
     SceneLoading& scenes() { return *scenes_; }
+
+    // Each frame from now on writes how long its phases took into `times` (a tool's graph);
+    // null stops the timing. `times` must outlive its use.
+    void setPhaseTimes(FramePhaseTimes* times) { phaseTimes_ = times; }
 
     // Called at the points where the renderer observes the world (window runs only).
     std::function<void()> onRender;
@@ -171,6 +176,7 @@ private:
     std::vector<System*> systemOrder_;
     bool shuttingDown_ = false;
     bool inFrame_ = false;
+    FramePhaseTimes* phaseTimes_ = nullptr;
 };
 
 }  // namespace plat

@@ -104,6 +104,9 @@ TEST_F(Pointer, ASecondFingerIsAButtonTouchThatLeavesThePointerAlone) {
     EXPECT_EQ(touchOf(state), "- 0,0");
     EXPECT_EQ(frame({finger(SDL_FINGERDOWN, 2, 0.25f, 0.25f)}), "held 270,480");
     EXPECT_EQ(touchOf(state), "down 135,720");
+    EXPECT_EQ(frame({finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), finger(SDL_FINGERDOWN, 2, 0.25f, 0.25f)}), "held 270,480")
+        << "a finger that is down already does not come down again";
+    EXPECT_EQ(touchOf(state), "held 135,720");
     EXPECT_EQ(frame({finger(SDL_FINGERDOWN, 3, 0.9f, 0.9f), finger(SDL_FINGERMOTION, 3, 0.8f, 0.8f),
                      finger(SDL_FINGERMOTION, 2, 0.5f, 0.25f)}),
               "held 270,480");

@@ -99,6 +99,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadSurfaces, testing::Values(
     BadSurface{"area too high", [](auto& s) { s.area = 32; }, "area 32 is outside"},
     BadSurface{"unknown shape", [](auto& s) { s.shape = "sphere"; }, "shape \"sphere\" is unknown"}));
 
+// A surface of 1e6 × 1 × 1e6 once asked Recast for 2e14 bytes, and 1000 × 1000 took 16 s
+// and 1.9 GB. Past the grid limit the bake is refused at once, naming the surface and the
+// limit; the scene goes on without a mesh.
+struct HugeSurface {
+    const char* why;
+    glm::vec3 size;
+};
+
+struct HugeSurfaces : Baking, testing::WithParamInterface<HugeSurface> {};
+
+TEST_P(HugeSurfaces, AreRefusedByNameAndLimitWithoutBaking) {
+    floor("Good", 0, 0, 10, 10);
+    floor("Huge", 0, 0, 10, 10).size = GetParam().size;
+    EXPECT_FALSE(nav.bake()) << GetParam().why;
+    EXPECT_FALSE(nav.hasMesh());
+    EXPECT_TRUE(logged("the widest is \"Huge\"")) << GetParam().why;
+    EXPECT_TRUE(logged("limit of 2048 cells of 0.2 units")) << GetParam().why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HugeSurfaces, testing::Values(
+    HugeSurface{"a million units a side", {1e6f, 1, 1e6f}},
+    HugeSurface{"a thousand units a side", {1000, 1, 1000}},
+    HugeSurface{"long and thin", {500, 1, 2}},
+    HugeSurface{"beyond a float's range once placed", {3e38f, 1, 3e38f}}));
+
+TEST(NavMeshBuilder, AGridAtTheLimitStillBakes) {
+    plat::NavBuildInput in;
+    in.addPlane(boxAt({0, 0, 0}, {409, 1, 2}), 0, "Strip");  // 2045 cells long
+    plat::NavMeshData out;
+    std::string error;
+    EXPECT_TRUE(plat::NavMeshBuilder::build(in, {}, out, error)) << error;
+    EXPECT_GT(out.polygonCount, 0);
+}
+
 TEST_F(Baking, NothingCrashesWithoutAMesh) {
     auto& a = agent("Alone", {0, 0, 0});
     EXPECT_FALSE(nav.bake());

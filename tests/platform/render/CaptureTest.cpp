@@ -1,13 +1,19 @@
 #include <stb/stb_image.h>
 
-#include <filesystem>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/services/ScreenCapture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+#include "platform/render/FrameCapture.h"
 #include "platform/render/RenderFixture.h"
+#include "platform/store/TempDir.h"
 
 namespace {
 
@@ -83,6 +89,39 @@ TEST_F(Capture, RequestsLearnTheResultAfterTheFileIsWritten) {
     EXPECT_EQ(heard, (std::vector<std::string>{"ok complete", "failed absent"}));
     EXPECT_EQ(plat::ScreenCapture::pending(), 0u);
     world_->onRender = nullptr;
+}
+
+// Written on a full disk, a screenshot once left a 0-byte PNG that was counted as written
+// ("2 screenshots"). A child process with a 1 KB file-size limit writes a noisy 64 × 64
+// frame: the write fails and neither the PNG nor its partial file is left behind.
+TEST(CaptureFile, AFullDiskLeavesNoFileAndReportsTheFailure) {
+    test::TempDir dir;
+    const std::string path = dir.file("shot.png");
+    std::vector<uint8_t> rgb(64 * 64 * 3);
+    uint32_t noise = 12345;
+    for (uint8_t& b : rgb) b = static_cast<uint8_t>((noise = noise * 1664525u + 1013904223u) >> 24);
+
+    std::string why;
+    ASSERT_TRUE(plat::FrameCapture::writeRgbPng(dir.file("roomy.png"), 64, 64, rgb, why)) << why;
+    EXPECT_GT(fs::file_size(dir.file("roomy.png")), 1024u) << "the frame needs more than the child may write";
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail with EFBIG instead
+        const rlimit limit{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string reason;
+        if (plat::FrameCapture::writeRgbPng(path, 64, 64, rgb, reason)) _exit(3);
+        if (reason.empty()) _exit(4);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the write claimed success, 4: no reason given";
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(path + ".part"));
 }
 
 }  // namespace
