@@ -95,16 +95,27 @@ void JoyStickPanel::onCreate() {
 }
 
 void JoyStickPanel::onFrame() {
+    // Keys or a controller's stick steering: a push of Radius in their direction (a full
+    // deflection), and the joystick stays out of sight until the next touch without them.
+    const glm::vec2 keys = plat::Input::steer();
+    const bool keysSteer = keys != glm::vec2(0);
+    if (keysSteer) _steeredByKeys = true;
     const glm::vec3 pointer(plat::Input::pointerPosition(), 0);
     if (plat::Input::pointerDown()) {
         _down = true;
         _downPos = pointer;
         if (_joyStickBackRect) _joyStickBackRect->anchoredPosition = MorvikToolkit::ScreenToAnchorPos(pointer, CanvasSize());
-        ShowJoyStickRender();
+        if (!keysSteer) _steeredByKeys = false;
+        if (!_steeredByKeys) ShowJoyStickRender();
     }
     if (plat::Input::pointerUp()) {
         _down = false;
         HideJoyStickRender();
+    }
+    if (keysSteer) {
+        if (_down) HideJoyStickRender();
+        _onJoyStickInput.invoke(keys * Radius);
+        return;
     }
     if (_down && _joyStickBackRect && _stickRect && _stickRectClone) {
         _joyStickBackRect->anchoredPosition = MorvikToolkit::ScreenToAnchorPos(_downPos, CanvasSize());
@@ -130,6 +141,7 @@ void JoyStickPanel::reflect(plat::Reflector<JoyStickPanel>& r) {
         .field("_stickRectClone", &JoyStickPanel::_stickRectClone)
         .field("_downPos", &JoyStickPanel::_downPos)
         .field("_down", &JoyStickPanel::_down)
+        .field("_steeredByKeys", &JoyStickPanel::_steeredByKeys)
         .property("Radius", [](JoyStickPanel&) { return Radius; })
         .property("FollowSpeed", [](JoyStickPanel&) { return FollowSpeed; })
         .property("CanvasSize", [](JoyStickPanel& p) { return p.CanvasSize(); })

@@ -15,6 +15,8 @@
 // the knob inside it; every frame the knob's displacement (canvas units, x right, y up, not
 // limited to Radius; (0, 0) while nothing is pressed) goes to every registered listener.
 // Dragged past Radius the knob stays on the rim and the base slides after the finger.
+// While keys or a controller's stick steer, they are reported instead (a full push is
+// Radius long) and the joystick stays hidden until the next touch.
 // Expects its template's hierarchy: this panel covering its canvas (pivot at the centre),
 // a child "JoyStickBack" with an Image, and under that a child "Stick" with an Image, both
 // anchored at their parents' centres.
@@ -56,5 +58,6 @@ private:
     plat::Ref<plat::UiRect> _stickRectClone;    // transparent marker under the finger
     glm::vec3 _downPos{0};                      // screen pixels: the base centre
     bool _down = false;                         // a press is in progress
+    bool _steeredByKeys = false;                // keys or a stick steered since the last touch
     plat::SignalOf<glm::vec2> _onJoyStickInput;  // not copied with the panel
 };

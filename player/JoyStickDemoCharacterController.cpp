@@ -107,7 +107,10 @@ void JoyStickDemoCharacterController::OnJoyStickInput(glm::vec2 inputDir) {
     if (len > kMaxMoveDir) _moveDir = _moveDir / len * kMaxMoveDir;
 }
 
-bool JoyStickDemoCharacterController::IsDrag() const { return down && glm::length(_moveDir) > 0.05f; }
+bool JoyStickDemoCharacterController::IsDrag() const {
+    // Keys and a controller's stick steer without a press, and walk onto jump pads too.
+    return (down || plat::Input::steering()) && glm::length(_moveDir) > 0.05f;
+}
 
 void JoyStickDemoCharacterController::onPhysicsStep() {
     if (_animator) {
@@ -140,8 +143,15 @@ void JoyStickDemoCharacterController::onFrame() {
 
 void JoyStickDemoCharacterController::TapAttack() {
     const float dt = plat::Time::frameTime();
-    if (plat::Input::pointerDown()) down = true;
-    if (plat::Input::pointerHeld() && down && !isDie && !IsAttacking()) {
+    // The press is the finger's, or the action key's / button's (Space, J, controller A or
+    // right trigger): held to charge, released to swing, the same way. With both, the swing
+    // comes when the last of them lets go.
+    const bool pressDown = plat::Input::pointerDown() || plat::Input::actionDown();
+    const bool pressHeld = plat::Input::pointerHeld() || plat::Input::actionHeld();
+    const bool pressUp = (plat::Input::pointerUp() && !plat::Input::actionHeld()) ||
+                         (plat::Input::actionUp() && !plat::Input::pointerHeld());
+    if (pressDown) down = true;
+    if (pressHeld && down && !isDie && !IsAttacking()) {
         show(c120, true);
         if (scaleSize <= kMaxWeaponScale) {
             // The range grows continuously, 0.2 per second in x and z; the weapon in steps.
@@ -159,7 +169,7 @@ void JoyStickDemoCharacterController::TapAttack() {
             }
         }
     }
-    if (plat::Input::pointerUp() && !isDie) {
+    if (pressUp && !isDie) {
         show(c120, false);
         down = false;
         // A fuller charge swings a heavier blade: the whoosh plays slower, longer and lower.

@@ -172,7 +172,22 @@ void UIManager::onFrame() {
         if (DamBodyButton) DamBodyButton->interactable = !(cooling > 0);
     }
 
-    if (plat::Input::pointerDown() && !startBool) {
+    // Keys and a controller play the choice too: 1, 2 and 3 take the cards left to right
+    // (once they are pressable, as a finger's press).
+    if (_choiceOpen) {
+        const plat::Key keys[3] = {plat::Key::Num1, plat::Key::Num2, plat::Key::Num3};
+        plat::Ref<plat::Button>* cards[3] = {&bt1, &bt2, &bt3};
+        for (int k = 0; k < 3; ++k) {
+            if (!plat::Input::keyPressed(keys[k]) || !*cards[k]) continue;
+            (*cards[k])->press();
+            break;
+        }
+    }
+
+    // The first press dismisses the overlay: a finger's, the action key's or Enter.
+    const bool anyPress = plat::Input::pointerDown() || plat::Input::actionDown() ||
+                          plat::Input::keyPressed(plat::Key::Return);
+    if (anyPress && !startBool) {
         startBool = true;
         setObjectActive(start.get(), false);
     }

@@ -22,7 +22,7 @@ struct Syntax {
 const std::map<std::string, Syntax>& syntax() {
     static const std::map<std::string, Syntax> s = {
         {"screen", {2, 2}}, {"seed", {1, 1}},   {"scene", {1, 1}}, {"dt", {1, 1}},
-        {"frame", {0, 1}},  {"wait", {1, 1}},   {"pointer", {1, 3}}, {"key", {1, 1}},
+        {"frame", {0, 1}},  {"wait", {1, 1}},   {"pointer", {1, 3}}, {"key", {1, 2}},
         {"spawn", {4, 5}},  {"get", {1, 1}},    {"set", {2, 2}},   {"call", {1, 16}},
         {"expect", {3, 4}},
     };
@@ -142,9 +142,18 @@ bool ScenarioRunner::parse(const std::string& text, std::vector<std::string>& er
             errors.push_back("line " + std::to_string(number) + ": pointer takes down X Y, move X Y or up");
             continue;
         }
-        if (words[0] == "key" && keyFromName(words[1]) == Key::Count) {
-            errors.push_back("line " + std::to_string(number) + ": unknown key \"" + words[1] + "\"");
-            continue;
+        if (words[0] == "key") {
+            // key K | key down K | key up K
+            const bool held = words.size() == 3;
+            if (held && words[1] != "down" && words[1] != "up") {
+                errors.push_back("line " + std::to_string(number) + ": key takes K, down K or up K");
+                continue;
+            }
+            if (keyFromName(words.back()) == Key::Count) {
+                errors.push_back("line " + std::to_string(number) + ": unknown key \"" + words.back() +
+                                 "\" (key names as SDL's: W, Up, Space, Escape, Return, Tab, 1; controller PadA, PadStart, PadUp, PadRightTrigger)");
+                continue;
+            }
         }
         if (words[0] == "expect") {
             static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
@@ -240,7 +249,9 @@ bool ScenarioRunner::execute(const Command& c) {
         if (a[0] == "down") world_.input().queuePointerDown({x, y});
         else world_.input().queuePointerMove({x, y});
     } else if (c.name == "key") {
-        world_.input().queueKey(keyFromName(a[0]));
+        if (a.size() == 1) world_.input().queueKey(keyFromName(a[0]));
+        else if (a[0] == "down") world_.input().queueKeyDown(keyFromName(a[1]));
+        else world_.input().queueKeyUp(keyFromName(a[1]));
     } else if (c.name == "spawn") {
         float x, y, z;
         if (!number(a[1], x) || !number(a[2], y) || !number(a[3], z)) return error(c, "spawn takes TEMPLATE X Y Z [PARENT]"), false;

@@ -66,6 +66,9 @@ std::unique_ptr<WindowSession> WindowSession::open(World& world, const AppOption
     }
     s->renderer_ = std::make_unique<Renderer>();
     s->renderer_->init();
+    // Controllers are optional: without the subsystem the game plays by touch, mouse and keys.
+    s->controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!s->controllers_) Log::warn(std::string("app: game controllers are not available (") + SDL_GetError() + ")");
     s->input_ = std::make_unique<WindowInput>(world.input());
     s->input_->setButtonTest([&world](glm::vec2 at) {
         UiSystem* ui = world.findSystem<UiSystem>();
@@ -113,6 +116,8 @@ WindowSession::~WindowSession() {
 #endif
     FrameCapture::uninstallWriter();
     reportScreenshots(options_, screenshots_);
+    input_.reset();  // closes the controllers it opened, before their subsystem goes
+    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     renderer_.reset();
     window_.reset();
 }
@@ -206,6 +211,8 @@ bool WindowSession::step() {
     if (a.quit) return false;
     if (a.toggleFullscreen) window_->setFullscreen(!window_->fullscreen());
     if (a.resized || a.toggleFullscreen) measure();
+    // Focus lost: standing still until it returns; the game hears of it in the first frame
+    // after (the focus-lost input event waits in the queue), so play comes back paused.
     if (a.focusLost) {
         paused_ = true;
         input_->releasePointer();

@@ -66,6 +66,7 @@ private:
     double ticksPerSecond_ = 1;
     uint64_t last_ = 0;
     bool paused_ = false;
+    bool controllers_ = false;  // SDL's game controller subsystem is up
     int64_t frames_ = 0;
     int screenshots_ = 0;
     WindowTools tools_;

@@ -29,13 +29,21 @@ bool decodeEvent(ByteReader& r, InputEvent& e) {
         case uint8_t(InputEvent::Kind::TouchUp):
             e.kind = InputEvent::Kind(kind);
             return r.f32(e.pos.x) && r.f32(e.pos.y);
-        case uint8_t(InputEvent::Kind::Key): {
+        case uint8_t(InputEvent::Kind::Stick):
+            e.kind = InputEvent::Kind::Stick;
+            return r.f32(e.pos.x) && r.f32(e.pos.y);
+        case uint8_t(InputEvent::Kind::Key):
+        case uint8_t(InputEvent::Kind::KeyDown):
+        case uint8_t(InputEvent::Kind::KeyUp): {
             uint8_t key = 0;
             if (!r.u8(key) || key >= uint8_t(Key::Count)) return false;
-            e.kind = InputEvent::Kind::Key;
+            e.kind = InputEvent::Kind(kind);
             e.key = Key(key);
             return true;
         }
+        case uint8_t(InputEvent::Kind::FocusLost):
+            e.kind = InputEvent::Kind::FocusLost;
+            return true;
         default: return false;
     }
 }

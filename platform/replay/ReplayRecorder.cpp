@@ -67,10 +67,14 @@ void ReplayRecorder::beforeFrame(InputState& input, std::vector<InputEvent>& eve
                 case InputEvent::Kind::TouchDown:
                 case InputEvent::Kind::TouchMove:
                 case InputEvent::Kind::TouchUp:
+                case InputEvent::Kind::Stick:
                     w.f32(e.pos.x);
                     w.f32(e.pos.y);
                     break;
-                case InputEvent::Kind::Key: w.u8(uint8_t(e.key)); break;
+                case InputEvent::Kind::Key:
+                case InputEvent::Kind::KeyDown:
+                case InputEvent::Kind::KeyUp: w.u8(uint8_t(e.key)); break;
+                case InputEvent::Kind::FocusLost: break;
             }
         }
     }

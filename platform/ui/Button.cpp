@@ -26,7 +26,8 @@ void Button::press() {
 
 glm::vec4 Button::tint() const {
     if (!isInteractable()) return disabledColor;
-    return pressedVisual_ ? pressedColor : normalColor;
+    if (pressedVisual_) return pressedColor;
+    return focusedVisual_ ? focusedColor : normalColor;
 }
 
 Graphic* Button::graphic() const {
@@ -39,7 +40,9 @@ void Button::reflect(Reflector<Button>& r) {
         .field("targetGraphic", &Button::targetGraphic)
         .field("normalColor", &Button::normalColor)
         .field("pressedColor", &Button::pressedColor)
-        .field("disabledColor", &Button::disabledColor);
+        .field("disabledColor", &Button::disabledColor)
+        .field("focusedColor", &Button::focusedColor)
+        .property("isFocusedVisual", &Button::isFocusedVisual);
     r.method("press", &Button::press);
     r.property("isInteractable", &Button::isInteractable);
 }

@@ -12,7 +12,8 @@ namespace plat {
 // (the top-most raycast target under the pointer belongs to it or to one of its children)
 // while it is interactable; `onPress` is then raised. Its
 // target graphic (the object's own Image or Text when unset) is drawn tinted: pressed while
-// a press on it is held over it, disabled while it is not interactable.
+// a press on it is held over it, focused while keys have the focus on it, disabled while it
+// is not interactable.
 class Button : public Behaviour {
 public:
     bool interactable = true;
@@ -20,6 +21,7 @@ public:
     glm::vec4 normalColor{1};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    glm::vec4 focusedColor{1.35f, 1.35f, 1.35f, 1};  // brighter: colour channels clamp at 1
 
     // Raised by a press. Its listeners are not copied with the button: a copy starts with none.
     Signal onPress;
@@ -35,11 +37,15 @@ public:
 
     bool isPressedVisual() const { return pressedVisual_; }
     void setPressedVisual(bool on) { pressedVisual_ = on; }
-    void onDisable() override { pressedVisual_ = false; }
+    // Keys or a controller have the focus on it (see FocusGroup).
+    bool isFocusedVisual() const { return focusedVisual_; }
+    void setFocusedVisual(bool on) { focusedVisual_ = on; }
+    void onDisable() override { pressedVisual_ = focusedVisual_ = false; }
     static void reflect(Reflector<Button>& r);
 
 private:
     bool pressedVisual_ = false;
+    bool focusedVisual_ = false;
 };
 
 }  // namespace plat

@@ -76,8 +76,71 @@ Button* UiSystem::buttonAt(glm::vec2 screen) {
     return nullptr;
 }
 
+void UiSystem::addFocusGroup(FocusGroup& group) {
+    removeFocusGroup(group);
+    focusGroups_.emplace_back(&group);
+}
+
+void UiSystem::removeFocusGroup(FocusGroup& group) {
+    std::erase_if(focusGroups_, [&](const Ref<FocusGroup>& g) { return !g || g.get() == &group; });
+    Button* f = focused_.get();
+    for (const Transform* t = f ? &f->transform() : nullptr; t; t = t->parent()) {
+        if (t != &group.transform()) continue;
+        f->setFocusedVisual(false);  // its menu closed
+        focused_ = nullptr;
+        break;
+    }
+}
+
+void UiSystem::focusOrder(FocusGroup& group, std::vector<Button*>& out) {
+    out.clear();
+    // Depth first, children in order: the order the menu is laid out in its scene file.
+    auto visit = [&out](auto& self, SceneObject& o) -> void {
+        if (!o.activeInWorld()) return;
+        if (Button* b = o.component<Button>(); b && b->isInteractable()) out.push_back(b);
+        for (Transform* c : o.transform().children()) self(self, c->sceneObject());
+    };
+    visit(visit, group.sceneObject());
+}
+
+void UiSystem::navigate(const InputState& in) {
+    const bool next = in.keyPressed(Key::Down) || in.keyPressed(Key::Right) || in.keyPressed(Key::PadDown) ||
+                      in.keyPressed(Key::PadRight) || (in.keyPressed(Key::Tab) && !in.keyHeld(Key::Shift));
+    const bool back = in.keyPressed(Key::Up) || in.keyPressed(Key::Left) || in.keyPressed(Key::PadUp) ||
+                      in.keyPressed(Key::PadLeft) || (in.keyPressed(Key::Tab) && in.keyHeld(Key::Shift));
+    const bool press = in.keyPressed(Key::Return) || in.keyPressed(Key::PadA);
+    if (!next && !back && !press) return;
+    FocusGroup* group = nullptr;
+    for (auto it = focusGroups_.rbegin(); it != focusGroups_.rend() && !group; ++it) {
+        if (FocusGroup* g = it->get(); g && g->enabledInWorld()) group = g;
+    }
+    if (!group) return;
+    focusOrder(*group, order_);
+    if (order_.empty()) return;
+    Button* current = focused_.get();
+    const auto at = std::find(order_.begin(), order_.end(), current);
+    Button* target = nullptr;
+    if (at == order_.end()) {
+        target = back ? order_.back() : order_.front();  // first key: into the menu
+    } else if (press && !next && !back) {
+        target = current;
+    } else {
+        const long n = long(order_.size()), i = long(at - order_.begin());
+        target = order_[size_t((i + (back ? n - 1 : 1)) % n)];
+    }
+    if (current && current != target) current->setFocusedVisual(false);
+    focused_ = target;
+    target->setFocusedVisual(true);
+    if (press && target == current) target->press();
+}
+
 void UiSystem::input() {
     const InputState& in = World::current().input();
+    if ((in.pointerDown() || in.buttonTouchDown()) && focused_) {
+        focused_->setFocusedVisual(false);  // a finger or the mouse took over
+        focused_ = nullptr;
+    }
+    if (!focusGroups_.empty()) navigate(in);
     track(in.pointerDown(), in.pointerHeld(), in.pointerUp(), in.pointerPosition(), pressed_);
     track(in.buttonTouchDown(), in.buttonTouchHeld(), in.buttonTouchUp(), in.buttonTouchPosition(), touchPressed_);
 }

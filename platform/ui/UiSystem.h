@@ -9,10 +9,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FocusGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiRect.h"
 
 namespace plat {
+
+class InputState;
 
 // One graphic as a canvas draws it this frame.
 struct UiItem {
@@ -52,7 +55,17 @@ public:
 
     void input() override;
 
+    // Focus groups in the order they became active; the last one gets the keys.
+    void addFocusGroup(FocusGroup& group);
+    void removeFocusGroup(FocusGroup& group);
+    // The button keys would press now, or null.
+    Button* focused() const { return focused_.get(); }
+    // The interactable buttons of a group in the order the keys visit them.
+    static void focusOrder(FocusGroup& group, std::vector<Button*>& out);
+
 private:
+    void navigate(const InputState& in);
+
     template <class F>
     void walkObject(SceneObject& o, const UiRect::Placement& parent, float alpha, bool blocks,
                     const Button* button, F& visit, Canvas* root) {
@@ -90,6 +103,9 @@ private:
 
     Ref<Button> pressed_;       // the button the held press began on
     Ref<Button> touchPressed_;  // the same for the button-only touch
+    std::vector<Ref<FocusGroup>> focusGroups_;
+    Ref<Button> focused_;
+    std::vector<Button*> order_;  // reused each frame a key moves the focus
 };
 
 }  // namespace plat

@@ -78,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadScripts, testing::Values(
     BadLine{"expect /A.b ~= 3", "unknown comparison"},
     BadLine{"pointer press 1 2", "pointer takes"},
     BadLine{"key Q", "unknown key"},
+    BadLine{"key down Q", "unknown key"},
+    BadLine{"key hold W", "key takes K, down K or up K"},
+    BadLine{"key down W S", "takes"},
     BadLine{"screen 750", "takes"},
     BadLine{"get \"unclosed", "unclosed quote"}));
 
@@ -91,6 +94,20 @@ TEST_F(Scenarios, PointerCommandsReachInputInTheNextFrame) {
     run("pointer up\nframe\n");
     EXPECT_TRUE(world.input().pointerUp());
     EXPECT_FALSE(world.input().pointerHeld());
+}
+
+TEST_F(Scenarios, KeysAreHeldFromKeyDownToKeyUpAndKeyAloneIsAPress) {
+    run("key down W\nkey down Space\nframe\n");
+    EXPECT_TRUE(world.input().keyPressed(plat::Key::W));
+    EXPECT_TRUE(world.input().actionDown());
+    run("frame 3\n");
+    EXPECT_TRUE(world.input().keyHeld(plat::Key::W));
+    EXPECT_EQ(world.input().steer(), glm::vec2(0, 1));
+    run("key up W\nkey up Space\nkey PadStart\nframe\n");
+    EXPECT_TRUE(world.input().keyReleased(plat::Key::W));
+    EXPECT_TRUE(world.input().actionUp());
+    EXPECT_TRUE(world.input().keyPressed(plat::Key::PadStart));
+    EXPECT_FALSE(world.input().keyHeld(plat::Key::PadStart)) << "a plain key is never held";
 }
 
 // Lines that parse but cannot be run as written: each is one error naming its line, the run

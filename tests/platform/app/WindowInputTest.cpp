@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,111 @@ TEST(WindowEvents, BecomeActionsForTheLoop) {
         input.handle(c.e, a);
         EXPECT_TRUE(a.*c.flag);
     }
+}
+
+}  // namespace
+
+namespace {
+
+SDL_Event keyUp(SDL_Keycode k) {
+    SDL_Event e = key(k);
+    e.type = SDL_KEYUP;
+    return e;
+}
+
+SDL_Event padButton(Uint32 type, Uint8 button, SDL_JoystickID which = 3) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = which;
+    e.cbutton.button = button;
+    return e;
+}
+
+SDL_Event padAxis(Uint8 axis, Sint16 value, SDL_JoystickID which = 3) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = which;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+// Events through WindowInput::handle into one frame of InputState, as the window delivers
+// them.
+struct Play : testing::Test {
+    plat::InputState state;
+    plat::WindowInput input{state};
+    plat::WindowInput::Actions actions;
+    void frame(std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events) input.handle(e, actions);
+        state.beginFrame();
+    }
+};
+
+TEST_F(Play, KeysSteerAndSpaceIsHeldFromDownToUp) {
+    frame({key(SDLK_w), key(SDLK_d), key(SDLK_SPACE)});
+    EXPECT_NEAR(state.steer().x, std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(state.steer().y, std::sqrt(0.5f), 1e-5f);
+    EXPECT_TRUE(state.actionDown());
+    frame({key(SDLK_SPACE, 0, 1), key(SDLK_SPACE, 0, 1)});  // auto-repeat while held
+    EXPECT_TRUE(state.actionHeld());
+    EXPECT_FALSE(state.actionDown()) << "repeats are no new press";
+    frame({keyUp(SDLK_SPACE), keyUp(SDLK_w)});
+    EXPECT_TRUE(state.actionUp());
+    EXPECT_EQ(state.steer(), glm::vec2(1, 0));
+    frame({keyUp(SDLK_d), key(SDLK_KP_2), key(SDLK_TAB)});
+    EXPECT_EQ(state.steer(), glm::vec2(0));
+    EXPECT_TRUE(state.keyPressed(Key::Num2));
+    EXPECT_TRUE(state.keyPressed(Key::Tab));
+}
+
+TEST_F(Play, ControllerButtonsAreKeysAndTheStickGoesThroughTheDeadZone) {
+    frame({padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START)});
+    EXPECT_TRUE(state.keyPressed(Key::PadStart));
+    frame({padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START),
+           padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)});
+    EXPECT_TRUE(state.keyReleased(Key::PadStart));
+    EXPECT_TRUE(state.actionDown()) << "A is the press";
+    frame({padAxis(SDL_CONTROLLER_AXIS_LEFTX, 3000), padAxis(SDL_CONTROLLER_AXIS_LEFTY, -3000)});
+    EXPECT_EQ(state.steer(), glm::vec2(0)) << "a resting stick's drift is inside the dead zone";
+    frame({padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0), padAxis(SDL_CONTROLLER_AXIS_LEFTY, -32767)});
+    EXPECT_NEAR(state.steer().y, 1, 1e-4f) << "pushed away (SDL's y grows downward) is up";
+    EXPECT_NEAR(state.steer().x, 0, 1e-4f);
+}
+
+TEST_F(Play, TheRightTriggerPressesPastHalfWayAndReleasesUnderAThird) {
+    frame({padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 14000)});
+    EXPECT_FALSE(state.actionHeld());
+    frame({padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 20000)});
+    EXPECT_TRUE(state.actionDown());
+    frame({padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 14000)});
+    EXPECT_TRUE(state.actionHeld()) << "between the two thresholds nothing changes";
+    frame({padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 5000)});
+    EXPECT_TRUE(state.actionUp());
+}
+
+TEST_F(Play, AControllerUnpluggedMidPushLetsGo) {
+    frame({padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), padAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767)});
+    ASSERT_TRUE(state.actionHeld());
+    ASSERT_TRUE(state.steering());
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 3;
+    frame({removed});
+    EXPECT_TRUE(state.actionUp()) << "the swing comes, as a finger lifting";
+    EXPECT_FALSE(state.steering());
+    EXPECT_EQ(input.controllerCount(), 0u);
+}
+
+TEST_F(Play, FocusLossReachesTheGameAndLetsGoOfHeldKeys) {
+    frame({key(SDLK_a), key(SDLK_j)});
+    input.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED), actions);
+    EXPECT_TRUE(actions.focusLost);
+    input.releasePointer();
+    frame({});
+    EXPECT_TRUE(state.focusLost());
+    EXPECT_FALSE(state.steering());
+    EXPECT_TRUE(state.actionUp());
 }
 
 }  // namespace
