@@ -46,7 +46,7 @@ web:
 	./scripts/setup-web
 	./scripts/build-web-deps
 	NODE_PATH=/usr/share/nodejs cmake --preset web
-	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS) --target bladebloom bladebloom_page
 	./scripts/pack-web build/web-cmake/page build/web
 
 # Serves build/web/ to this machine and the local network (a phone can open the address).
@@ -56,6 +56,7 @@ serve-web: web
 
 # The browser build's tests; needs the desktop build for its saved-game comparison.
 test-web: build web
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS) --target bladebloom_tests
 	./scripts/test-web
 
 clean:

@@ -14,11 +14,27 @@
 namespace {
 
 template <class F>
+std::string fallbackText(F v);
+
+// Texts the desktop's standard library writes, held here so that the browser build (which
+// has no float to_chars to compare with) checks its own output too.
+TEST(PortableFloatText, WritesTheKnownTexts) {
+    const std::pair<float, const char*> cases[] = {
+        {0.f, "0"}, {-0.f, "-0"}, {100.f, "100"}, {1e10f, "1e+10"}, {1e-7f, "1e-07"}, {0.1f, "0.1"},
+        {1.5f, "1.5"}, {123456.f, "123456"}, {134217728.f, "134217728"}, {3.4028235e38f, "3.4028235e+38"},
+        {1e-45f, "1e-45"}, {0.001f, "0.001"}, {1e-5f, "1e-05"}, {-2.5e-3f, "-0.0025"}};
+    for (const auto& [v, text] : cases) EXPECT_EQ(fallbackText(v), text);
+}
+
+#ifdef PLAT_STD_FLOAT_CHARS
+template <class F>
 std::string standardText(F v) {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
+
+#endif
 
 template <class F>
 std::string fallbackText(F v) {
@@ -28,6 +44,7 @@ std::string fallbackText(F v) {
     return std::string(buf, r.ptr);
 }
 
+#ifdef PLAT_STD_FLOAT_CHARS
 TEST(PortableFloatText, WritesWhatTheStandardLibraryWritesForChosenValues) {
     const float fl = std::numeric_limits<float>::lowest(), fm = std::numeric_limits<float>::max();
     const float values[] = {0.f, -0.f, 1.f, -1.f, 100.f, 1e7f, 1e10f, 1e-7f, 0.1f, 0.3f, 1.5f, 123456.f,
@@ -88,6 +105,8 @@ TEST(PortableFloatText, ReadsWhatTheStandardLibraryReads) {
         expectSameParse<double>(c);
     }
 }
+
+#endif  // PLAT_STD_FLOAT_CHARS
 
 TEST(PortableFloatText, RoundTripsRandomFloats) {
     std::mt19937 gen(11);
