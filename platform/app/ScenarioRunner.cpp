@@ -107,7 +107,7 @@ bool ScenarioRunner::load(const std::string& file, std::vector<std::string>& err
     // A directory read as a stream is empty and would "pass" with no line run.
     std::string text, why;
     if (!TextFile::read(file, text, why)) {
-        errors.push_back(file + ": cannot read the script: " + why);
+        errors.push_back("cannot read the script: " + why);  // the caller names the file
         return false;
     }
     return parse(text, errors);
