@@ -26,7 +26,7 @@ void EnemyWeapon::Touch(plat::SceneObject& other, const glm::vec3& otherPosition
 }
 
 void EnemyWeapon::reflect(plat::Reflector<EnemyWeapon>& r) {
-    r.field("cs", &EnemyWeapon::cs).field("Player", &EnemyWeapon::Player);
+    r.required("cs", &EnemyWeapon::cs).field("Player", &EnemyWeapon::Player);
 }
 
 static const bool registered = plat::registerComponent<EnemyWeapon>("EnemyWeapon");

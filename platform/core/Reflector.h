@@ -113,6 +113,16 @@ public:
         return *this;
     }
 
+    // A reference the component cannot work without (an editor reference it uses unchecked):
+    // a scene or template file that leaves it unset is refused at load with one message
+    // naming the file, the JSON path and the field, instead of crashing in play.
+    template <class F>
+    Reflector& required(const char* name, F T::*member) {
+        field(name, member);
+        info_.fields_.back().isSet = [member](void* p) { return bool(detail::self<T>(p)->*member); };
+        return *this;
+    }
+
     // A whole number that only takes values in [lo, hi]: scene and record files, scripts and
     // copies that name another value are refused, so a counter the game raises from there
     // cannot be pushed past what it can hold.

@@ -45,6 +45,9 @@ struct FieldInfo {
     bool readOnly = false;
     std::type_index refType = typeid(void);  // the target class of a Ref, or the record class
     std::string limit;                       // "0 … 9999" for a ranged number; said in refusals
+    // Set for a required reference only: whether the object's reference is set. Scene and
+    // template files that leave it unset are refused at load.
+    std::function<bool(void*)> isSet;
     std::function<Value(void*)> get;
     std::function<bool(void*, const Value&)> set;
     std::function<void(void* dst, const void* src, const Remap&)> copy;

@@ -74,6 +74,19 @@ public:
         for (auto& p : pending_) setField(p);
     }
 
+    // Every component this file builds or overrides has its required references set.
+    void checkRequired() {
+        for (const auto& [c, path] : built_) {
+            for (const TypeInfo* t = c->typeInfo(); t; t = t->base()) {
+                for (const FieldInfo& f : t->ownFields()) {
+                    if (!f.isSet || f.isSet(static_cast<Object*>(c))) continue;
+                    fail(path + "/" + f.name, "\"" + c->typeInfo()->name() + "\" needs its reference \"" + f.name +
+                                              "\" set: \"@id\" (an object of this file), \"@id:Type\" (a component on it) or a template path");
+                }
+            }
+        }
+    }
+
     // One field of a live component, as buildComponent and resolve set it.
     void setOne(Component& c, const std::string& name, const json& v, const std::string& path) {
         const TypeInfo* type = c.typeInfo();
@@ -282,6 +295,7 @@ private:
         if (type->name() == "Transform") c = &obj.transform();
         else if (overriding) c = obj.componentOfType(*type);
         if (!c) c = obj.addComponent(*type);
+        built_.push_back({c, path});
         for (auto& [k, v] : node.items()) {
             if (k == "type") continue;
             const FieldInfo* f = type->field(k);
@@ -297,6 +311,7 @@ private:
     std::string file_;
     std::unordered_map<std::string, SceneObject*> ids_;
     std::vector<PendingField> pending_;
+    std::vector<std::pair<Component*, std::string>> built_;  // with their JSON paths
 };
 
 }  // namespace
@@ -317,6 +332,7 @@ bool SceneFile::build(World& world, SceneLoading& cache, const std::string& path
     try {
         roots = b.buildFile(doc);
         b.resolve();
+        b.checkRequired();
     } catch (const LoadError& e) {
         for (SceneObject* o : b.created) world.destroyImmediate(o);
         roots.clear();
