@@ -27,11 +27,7 @@ void Boss2::onCreate() {
     }
 }
 
-int Boss2::StrikePoints() const {
-    int n = 0;
-    for (size_t i = 0; i < trans.size() && i < size_t(kStrikes); ++i) n += bool(trans[i]);
-    return n;
-}
+int Boss2::StrikePoints() const { return EnemyCommon::SetEntries(trans, kStrikes); }
 
 void Boss2::onFrame() {
     if (!EnemyCommon::HasPlayer()) return;

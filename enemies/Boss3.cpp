@@ -26,11 +26,7 @@ void Boss3::onCreate() {
     }
 }
 
-int Boss3::IcePoints() const {
-    int n = 0;
-    for (size_t i = 0; i < iceTransforms.size() && i < size_t(kIceSpikes); ++i) n += bool(iceTransforms[i]);
-    return n;
-}
+int Boss3::IcePoints() const { return EnemyCommon::SetEntries(iceTransforms, kIceSpikes); }
 
 void Boss3::onFrame() {
     HpUpdate();

@@ -25,6 +25,15 @@ public:
     static constexpr float kDestroyAfterHide = 0.1f;
     static constexpr float kPieceShrinkSeconds = 2;
 
+    // How many of the first `first` entries of a list of editor references are set (a boss's
+    // strike or ice points: a template may give fewer than the kind uses).
+    template <class List>
+    static int SetEntries(const List& list, int first) {
+        int n = 0;
+        for (size_t i = 0; i < list.size() && i < size_t(first); ++i) n += bool(list[i]);
+        return n;
+    }
+
     // The registered player (the components assume one exists from their first frame).
     static JoyStickDemoCharacterController& Player();
     // A scene without a registered player (no GameManager, or no hero yet) leaves enemies

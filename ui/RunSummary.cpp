@@ -55,8 +55,8 @@ double RunSummary::secondsPlayed() {
 }
 
 void RunSummary::FormatTime(double seconds, char (&out)[16]) {
-    const long total = seconds > 0 ? long(seconds) : 0;
-    std::snprintf(out, sizeof out, "%ld:%02ld", std::min(total / 60, 99999L), total % 60);
+    const unsigned long total = seconds > 0 ? static_cast<unsigned long>(seconds) : 0;
+    std::snprintf(out, sizeof out, "%lu:%02lu", std::min(total / 60, 99999UL), total % 60);
 }
 
 void RunSummary::Show(int levels) {

@@ -49,10 +49,10 @@ void Animator::setController(std::shared_ptr<const AnimatorController> c) {
     for (const AnimatorParameter& p : ctrl_->parameters) params_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
     behaviours_.resize(ctrl_->states.size());
     for (size_t s = 0; s < ctrl_->states.size(); ++s) {
-        for (const BehaviourDef& spec : ctrl_->states[s].behaviours) {
-            std::unique_ptr<StateBehaviour> b = spec.type->create();
-            void* self = spec.type->self(b.get());
-            for (const auto& [field, value] : spec.fields) field->set(self, value);
+        for (const BehaviourDef& def : ctrl_->states[s].behaviours) {
+            std::unique_ptr<StateBehaviour> b = def.type->create();
+            void* self = def.type->self(b.get());
+            for (const auto& [field, value] : def.fields) field->set(self, value);
             behaviours_[s].push_back(std::move(b));
         }
     }

@@ -152,16 +152,16 @@ private:
     BehaviourDef readBehaviour(const json& node, const std::string& path) const {
         if (!node.is_object() || !node.contains("type")) fail(path + "/type", "missing behaviour type");
         const std::string& typeName = string(node["type"], path + "/type");
-        BehaviourDef spec;
-        spec.type = StateBehaviour::findType(typeName);
-        if (!spec.type) fail(path + "/type", "unknown behaviour type \"" + typeName + "\" (is it registered?)");
+        BehaviourDef def;
+        def.type = StateBehaviour::findType(typeName);
+        if (!def.type) fail(path + "/type", "unknown behaviour type \"" + typeName + "\" (is it registered?)");
         for (auto& [k, v] : node.items()) {
             if (k == "type") continue;
-            const FieldInfo* f = spec.type->info->field(k);
+            const FieldInfo* f = def.type->info->field(k);
             if (!f || f->isProperty || !f->set) fail(path + "/" + k, "\"" + typeName + "\" has no field \"" + k + "\"");
-            spec.fields.emplace_back(f, fieldValue(*f, f->kind, v, path + "/" + k));
+            def.fields.emplace_back(f, fieldValue(*f, f->kind, v, path + "/" + k));
         }
-        return spec;
+        return def;
     }
 
     // The kinds a behaviour's field can take in a controller file (no references).

@@ -100,7 +100,9 @@ std::unique_ptr<WindowSession> WindowSession::open(World& world, const AppOption
 }
 
 WindowSession::~WindowSession() {
-    if (!window_) return;
+    // A window refused before its renderer existed started nothing else and has no size
+    // worth remembering.
+    if (!window_ || !renderer_) return;
     Haptics::stopControllers();
     WindowSettings settings = WindowSettings::load();
     if (!window_->fullscreen()) {

@@ -7,7 +7,6 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundBank.h"
-#include "platform/render/Camera.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/store/UserSettings.h"
@@ -104,11 +103,20 @@ void Sound::play(std::string_view name, float gain, float pan, float pitch) {
     if (quietest->gain < p.gain) *quietest = p;
 }
 
+namespace {
+Sound::ScreenPointFn& screenPoint() {
+    static Sound::ScreenPointFn fn = nullptr;
+    return fn;
+}
+}  // namespace
+
+void Sound::setScreenPoint(ScreenPointFn fn) { screenPoint() = fn; }
+
 void Sound::playAt(std::string_view name, const glm::vec3& world, float gain, float pitch) {
     if (!state().device) return;
     float pan = 0;
-    if (const Camera* cam = Camera::main()) {
-        const glm::vec3 p = cam->worldToScreenPoint(world);
+    glm::vec3 p;
+    if (screenPoint() && screenPoint()(world, p)) {
         const float w = float(Application::screenWidth()), h = float(Application::screenHeight());
         pan = std::clamp((p.x / w) * 2 - 1, -1.f, 1.f) * kMaxPan;
         if (p.z <= 0 || p.x < 0 || p.x > w || p.y < 0 || p.y > h) gain *= kOffScreenGain;

@@ -28,6 +28,11 @@ public:
     static void play(std::string_view name, float gain = 1, float pan = 0, float pitch = 1);
     // Panned by where the point is on screen (main camera); quieter when off screen.
     static void playAt(std::string_view name, const glm::vec3& world, float gain = 1, float pitch = 1);
+    // Where a world point lands on screen (pixels, z > 0 in front), false without a view:
+    // the renderer provides it at start-up (audio stands below the renderer and knows no
+    // camera). Without one, playAt plays centred at full gain.
+    using ScreenPointFn = bool (*)(const glm::vec3& world, glm::vec3& screen);
+    static void setScreenPoint(ScreenPointFn fn);
 
     // Hands the frame's requests to the mixer and starts the scene's music when it differs.
     static void endFrame(std::string_view activeScene);

@@ -59,7 +59,7 @@ Value resultOf(R&& r) {
 }
 
 template <class T, class Fn, class... A, size_t... I>
-bool invoke(T* obj, Fn fn, std::span<const Value> args, Value& result, std::index_sequence<I...>) {
+bool invoke(T* obj, Fn fn, [[maybe_unused]] std::span<const Value> args, Value& result, std::index_sequence<I...>) {
     std::tuple<std::decay_t<A>...> converted;
     if (!(argFrom(args[I], std::get<I>(converted)) && ...)) return false;
     using R = decltype((obj->*fn)(std::get<I>(converted)...));
@@ -73,7 +73,7 @@ bool invoke(T* obj, Fn fn, std::span<const Value> args, Value& result, std::inde
 }
 
 template <class T, class... A, class Fn, size_t... I>
-bool invokeFree(T& obj, Fn fn, std::span<const Value> args, Value& result, std::index_sequence<I...>) {
+bool invokeFree(T& obj, Fn fn, [[maybe_unused]] std::span<const Value> args, Value& result, std::index_sequence<I...>) {
     std::tuple<std::decay_t<A>...> converted;
     if (!(argFrom(args[I], std::get<I>(converted)) && ...)) return false;
     using R = decltype(fn(obj, std::get<I>(converted)...));

@@ -1,10 +1,10 @@
 #include "platform/input/Input.h"
 
-#include "platform/world/World.h"
+#include "platform/input/InputState.h"
 
 namespace plat {
 
-static const InputState& state() { return World::current().input(); }
+static const InputState& state() { return InputState::current(); }
 
 bool Input::pointerDown() { return state().pointerDown(); }
 bool Input::pointerHeld() { return state().pointerHeld(); }

@@ -1,6 +1,7 @@
 #include "platform/input/InputState.h"
 
 #include <algorithm>
+#include <cassert>
 #include <array>
 #include <glm/geometric.hpp>
 
@@ -14,6 +15,17 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kNames =
     "PadA", "PadB",  "PadStart", "PadUp", "PadDown", "PadLeft", "PadRight", "PadRightTrigger"};
 
 }  // namespace
+
+namespace {
+InputState* gCurrentInput = nullptr;
+}  // namespace
+
+const InputState& InputState::current() {
+    assert(gCurrentInput && "no world is running");
+    return *gCurrentInput;
+}
+
+void InputState::setCurrent(InputState* state) { gCurrentInput = state; }
 
 Key keyFromName(std::string_view name) {
     for (size_t i = 0; i < kNames.size(); ++i) {

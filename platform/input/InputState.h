@@ -60,6 +60,9 @@ public:
 // finger's press is.
 class InputState {
 public:
+    // The running world's input (the world sets it for its lifetime; one world at a time).
+    static const InputState& current();
+    static void setCurrent(InputState* state);
     static constexpr float kStickDeadZone = 0.2f;  // fraction of the stick's travel
 
     void queuePointerDown(glm::vec2 pos) { events_.push_back({InputEvent::Kind::PointerDown, pos, Key::Count}); }

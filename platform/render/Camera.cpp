@@ -3,13 +3,24 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/audio/Sound.h"
 #include "platform/core/Reflector.h"
 #include "platform/world/World.h"
 #include "platform/render/RenderScene.h"
 
 namespace plat {
 
-static const bool registered = registerComponent<Camera>("Camera");
+static const bool registered = [] {
+    registerComponent<Camera>("Camera");
+    // Sounds placed in the world pan by where the main camera shows them.
+    Sound::setScreenPoint([](const glm::vec3& world, glm::vec3& screen) {
+        const Camera* cam = Camera::main();
+        if (!cam) return false;
+        screen = cam->worldToScreenPoint(world);
+        return true;
+    });
+    return true;
+}();
 
 namespace {
 float aspectOf(const World& w) {

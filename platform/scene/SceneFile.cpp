@@ -7,7 +7,8 @@
 
 #include "platform/core/Layers.h"
 #include "platform/core/TypeInfo.h"
-#include "platform/world/World.h"
+#include "platform/core/SceneObject.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/SceneLoading.h"
 
@@ -50,7 +51,7 @@ glm::vec4 parseColour(const std::string& s, bool& ok) {
 
 class Builder {
 public:
-    Builder(World& w, SceneLoading& cache, std::string file) : world_(w), cache_(cache), file_(std::move(file)) {}
+    Builder(SceneHost& w, SceneLoading& cache, std::string file) : world_(w), cache_(cache), file_(std::move(file)) {}
 
     void fail(const std::string& path, const std::string& what) {
         throw LoadError{file_ + ": " + (path.empty() ? "/" : path) + ": " + what};
@@ -306,7 +307,7 @@ private:
         }
     }
 
-    World& world_;
+    SceneHost& world_;
     SceneLoading& cache_;
     std::string file_;
     std::unordered_map<std::string, SceneObject*> ids_;
@@ -316,7 +317,7 @@ private:
 
 }  // namespace
 
-bool SceneFile::build(World& world, SceneLoading& cache, const std::string& path,
+bool SceneFile::build(SceneHost& world, SceneLoading& cache, const std::string& path,
                       std::vector<SceneObject*>& roots, std::string& error) {
     std::string text, why;
     if (!Assets::readText(path, text, why)) {
@@ -364,7 +365,7 @@ std::shared_ptr<void> SceneFile::loadRecord(SceneLoading& cache, const std::stri
         return nullptr;
     }
     std::shared_ptr<void> rec = type.createRecord();
-    Builder b(World::current(), cache, path);
+    Builder b(cache.host(), cache, path);
     try {
         for (auto& [k, v] : doc.items()) {
             if (k == "type") continue;
@@ -381,7 +382,7 @@ std::shared_ptr<void> SceneFile::loadRecord(SceneLoading& cache, const std::stri
     return rec;
 }
 
-bool SceneFile::setField(World& world, SceneLoading& cache, Component& component, const std::string& fieldName,
+bool SceneFile::setField(SceneHost& world, SceneLoading& cache, Component& component, const std::string& fieldName,
                          const std::string& jsonText, const std::string& source, std::string& error) {
     const std::string path = "/components/" + (component.typeInfo() ? component.typeInfo()->name() : "?") + "/" + fieldName;
     json v;

@@ -5,7 +5,7 @@
 
 namespace plat {
 
-class World;
+class SceneHost;
 class Component;
 class SceneObject;
 class TypeInfo;
@@ -17,7 +17,7 @@ struct FieldInfo;
 class SceneFile {
 public:
     // The roots of a scene file ("objects"), or empty with `error` set.
-    static bool build(World& world, SceneLoading& cache, const std::string& path,
+    static bool build(SceneHost& world, SceneLoading& cache, const std::string& path,
                       std::vector<SceneObject*>& roots, std::string& error);
     // A record asset: {"type": "RecordType", field: value, ...}.
     static std::shared_ptr<void> loadRecord(SceneLoading& cache, const std::string& path,
@@ -27,7 +27,7 @@ public:
     // that edit a running game. A value a scene file would refuse is refused with the scene
     // file's message, `source` (such as "inspector") standing for the file and the path
     // naming the field; nothing is changed then. "@id" references name nothing here.
-    static bool setField(World& world, SceneLoading& cache, Component& component, const std::string& fieldName,
+    static bool setField(SceneHost& world, SceneLoading& cache, Component& component, const std::string& fieldName,
                          const std::string& jsonText, const std::string& source, std::string& error);
 };
 

@@ -1,25 +1,38 @@
 #include "platform/scene/SceneLoading.h"
 
 #include <algorithm>
+#include <cassert>
 
-#include "platform/world/World.h"
+#include "platform/core/SceneObject.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/services/Log.h"
 
 namespace plat {
 
-SceneLoading::SceneLoading(World& world) : world_(world) {}
-SceneLoading::~SceneLoading() = default;
+namespace {
+SceneLoading* gCurrentLoading = nullptr;
+}  // namespace
+
+SceneLoading::SceneLoading(SceneHost& host) : host_(host) { gCurrentLoading = this; }
+
+SceneLoading& SceneLoading::current() {
+    assert(gCurrentLoading && "no world is running");
+    return *gCurrentLoading;
+}
+SceneLoading::~SceneLoading() {
+    if (gCurrentLoading == this) gCurrentLoading = nullptr;
+}
 
 void SceneLoading::loadAsync(const std::string& name) {
     if (!pending_.empty()) return;  // one load at a time; the first one asked for wins
     pending_ = name;
     // Asked for between frames, the next frame counts as the asking one.
-    pendingFrame_ = world_.clock().frameCount + (world_.inFrame() ? 0 : 1);
+    pendingFrame_ = host_.frameCount() + (host_.inFrame() ? 0 : 1);
 }
 
 bool SceneLoading::completeDueLoad() {
-    if (pending_.empty() || world_.clock().frameCount <= pendingFrame_) return false;
+    if (pending_.empty() || host_.frameCount() <= pendingFrame_) return false;
     std::string name = std::move(pending_);
     pending_.clear();
     std::string error;
@@ -35,8 +48,8 @@ bool SceneLoading::loadNow(const std::string& name, std::string* error) {
     bool ok = replaceScene(name, &err);
     if (!ok && error) *error = err;
     if (ok) {
-        world_.flushDestroys();
-        world_.forEachSystem([](System& s) { s.sceneActivated(); });
+        host_.flushDestroys();
+        host_.sceneActivated();
     }
     return ok;
 }
@@ -49,19 +62,19 @@ bool SceneLoading::replaceScene(const std::string& name, std::string* error) {
     }
     std::vector<SceneObject*> staged;
     std::string err;
-    if (!SceneFile::build(world_, *this, "scenes/" + name + ".json", staged, err)) {
+    if (!SceneFile::build(host_, *this, "scenes/" + name + ".json", staged, err)) {
         lastError_ = err;
         if (error) *error = err;
         return false;
     }
     // The old scene goes, except what survives loads.
-    std::vector<SceneObject*> old = world_.roots();
+    std::vector<SceneObject*> old = host_.roots();
     for (SceneObject* r : old) {
-        if (Object::alive(r->objectId()) && !world_.survivesLoads(*r)) world_.destroyImmediate(r);
+        if (Object::alive(r->objectId()) && !host_.survivesLoads(*r)) host_.destroyImmediate(r);
     }
     active_ = name;
     ++loads_;
-    world_.activateCopies(staged);
+    host_.activateCopies(staged);
     return true;
 }
 
@@ -74,10 +87,10 @@ const SceneObject* SceneLoading::loadTemplate(const std::string& path, std::stri
     loadingTemplates_.push_back(path);
     std::vector<SceneObject*> roots;
     std::string err;
-    bool ok = SceneFile::build(world_, *this, path, roots, err);
+    bool ok = SceneFile::build(host_, *this, path, roots, err);
     loadingTemplates_.pop_back();
     if (ok && roots.size() != 1) {
-        for (SceneObject* r : roots) world_.destroyImmediate(r);
+        for (SceneObject* r : roots) host_.destroyImmediate(r);
         ok = false;
         err = path + ": /objects: a template holds exactly one root object";
     }
@@ -102,8 +115,8 @@ std::shared_ptr<void> SceneLoading::loadRecord(const std::string& path, const Ty
     return rec;
 }
 
-void loadSceneAsync(const std::string& name) { World::current().scenes().loadAsync(name); }
+void loadSceneAsync(const std::string& name) { SceneLoading::current().loadAsync(name); }
 
-std::string activeSceneName() { return World::current().scenes().activeName(); }
+std::string activeSceneName() { return SceneLoading::current().activeName(); }
 
 }  // namespace plat

@@ -7,14 +7,14 @@
 
 namespace plat {
 
-class World;
+class SceneHost;
 class SceneObject;
 class TypeInfo;
 
 // Scene loading by name (assets/scenes/NAME.json), and the caches of templates and records.
 class SceneLoading {
 public:
-    explicit SceneLoading(World& world);
+    explicit SceneLoading(SceneHost& host);
     ~SceneLoading();
 
     // Begins a load; it completes at the end of a later frame. The old scene runs until then.
@@ -37,10 +37,14 @@ public:
     // Called by World at the end of a frame; true when a load completed.
     bool completeDueLoad();
 
+    SceneHost& host() const { return host_; }
+    // The running world's scene loading (one world at a time).
+    static SceneLoading& current();
+
 private:
     bool replaceScene(const std::string& name, std::string* error);
 
-    World& world_;
+    SceneHost& host_;
     std::string active_;
     std::string pending_;
     uint64_t pendingFrame_ = 0;

@@ -45,7 +45,7 @@ std::string homeDirectory() {
 }
 
 std::string defaultDataPath() {
-    // The base directory spec says a relative XDG_DATA_HOME is invalid and must be ignored.
+    // The XDG base directory rules say a relative XDG_DATA_HOME is invalid and must be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
         return (std::filesystem::path(xdg) / "bladebloom").string();
     const std::string home = homeDirectory();

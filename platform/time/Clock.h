@@ -20,6 +20,10 @@ struct Clock {
     float maxFrameSeconds = 1.f / 3.f;
     double physicsAccumulator = 0;
     bool inPhysicsStep = false;  // frameTime() reads the physics step while true
+
+    // The running world's clock (the world sets it for its lifetime; one world at a time).
+    static Clock& current();
+    static void setCurrent(Clock* clock);
 };
 
 }  // namespace plat

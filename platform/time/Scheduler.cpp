@@ -4,7 +4,10 @@
 #include <set>
 
 #include "platform/core/TypeInfo.h"
-#include "platform/world/World.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ObjectHost.h"
+#include "platform/core/SceneObject.h"
+#include "platform/time/Clock.h"
 #include "platform/services/Log.h"
 
 namespace plat {
@@ -29,7 +32,7 @@ void Scheduler::clear() {
 }
 
 void Scheduler::callLater(Behaviour& b, const std::string& method, float seconds) {
-    double now = b.world().clock().gameSeconds;
+    double now = Clock::current().gameSeconds;
     calls_.push_back(Call{b.objectId(), &b, method, now + std::max(0.f, seconds)});
 }
 
@@ -49,7 +52,7 @@ void Scheduler::startRoutine(Behaviour& b, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return;
     Running r{b.objectId(), &b, &b.sceneObject(), h, 0, 0};
-    const Clock& clock = b.world().clock();
+    const Clock& clock = Clock::current();
     if (resume(r, clock)) routines_.push_back(r);
 }
 
@@ -81,15 +84,14 @@ size_t Scheduler::runningRoutines() const {
 }
 
 void Scheduler::destroyLater(SceneObject* obj, float seconds) {
-    doomed_.push_back(Doomed{obj->objectId(), obj, obj->world().clock().gameSeconds + seconds});
+    doomed_.push_back(Doomed{obj->objectId(), obj, Clock::current().gameSeconds + seconds});
 }
 
 void Scheduler::destroyLater(Component* c, float seconds) {
-    doomed_.push_back(Doomed{c->objectId(), c, c->world().clock().gameSeconds + seconds});
+    doomed_.push_back(Doomed{c->objectId(), c, Clock::current().gameSeconds + seconds});
 }
 
-void Scheduler::step(World& world) {
-    const Clock& clock = world.clock();
+void Scheduler::step(ObjectHost& host, const Clock& clock) {
 
     // Routines: a routine started or resumed during this pass waits at least to the next frame.
     size_t n = routines_.size();
@@ -153,8 +155,8 @@ void Scheduler::step(World& world) {
         if (clock.gameSeconds + 1e-9 >= d.dueAt) {
             doomed_[i] = doomed_.back();
             doomed_.pop_back();
-            if (auto* so = dynamic_cast<SceneObject*>(d.target)) world.destroy(so);
-            else world.destroy(static_cast<Component*>(d.target));
+            if (auto* so = dynamic_cast<SceneObject*>(d.target)) host.destroy(so, 0);
+            else host.destroy(static_cast<Component*>(d.target), 0);
             continue;
         }
         ++i;

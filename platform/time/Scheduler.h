@@ -10,7 +10,7 @@ namespace plat {
 class Behaviour;
 class SceneObject;
 class Component;
-class World;
+class ObjectHost;
 struct Clock;
 
 // Delayed calls by method name, routines and delayed destructions, all on game time.
@@ -33,7 +33,7 @@ public:
     void destroyLater(Component* c, float seconds);
 
     // Phase 5 of the frame: routines due, calls due, destructions due.
-    void step(World& world);
+    void step(ObjectHost& host, const Clock& clock);
     size_t pendingCalls() const { return calls_.size(); }
     size_t runningRoutines() const;
     void clear();

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/core/Reflector.h"
-#include "platform/world/World.h"
+#include "platform/time/Clock.h"
 
 namespace plat {
 
-static Clock& clock() { return World::current().clock(); }
+static Clock& clock() { return Clock::current(); }
 
 float Time::frameTime() {
     const Clock& c = clock();

@@ -23,6 +23,8 @@ uint32_t hooksOf(const Behaviour& b) {
 World::World() : scenes_(std::make_unique<SceneLoading>(*this)) {
     assert(!gCurrent && "only one World at a time");
     ProjectSettings::ensureLoaded();
+    Clock::setCurrent(&clock_);
+    InputState::setCurrent(&input_);
     gCurrent = this;
 }
 
@@ -35,6 +37,8 @@ World::~World() {
     objects_.clear();
     systems_.clear();
     systemOrder_.clear();
+    Clock::setCurrent(nullptr);
+    InputState::setCurrent(nullptr);
     gCurrent = nullptr;
 }
 
@@ -462,7 +466,7 @@ void World::frame(float unscaledSeconds) {
     // 4. Per-frame step.
     runList(frame_, &Behaviour::onFrame);
     // 5. Routines, delayed calls, delayed destructions.
-    scheduler_.step(*this);
+    scheduler_.step(*this, clock_);
     phases.lap(FramePhase::Frame);
     // 6-8. Animators, navigation agents, tweens.
     forEachSystemPhase([&](System& s) { s.animate(c.frameSeconds); });

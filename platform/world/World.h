@@ -8,6 +8,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/ObjectHost.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/System.h"
 #include "platform/core/TypeInfo.h"
@@ -22,7 +23,7 @@ class SceneLoading;
 
 // The running game: every scene object, the per-frame lists, time, input, the engine systems
 // and the scene being loaded. One World is current at a time (tests make their own).
-class World : public ObjectHost {
+class World : public ObjectHost, public SceneHost {
 public:
     World();
     ~World();
@@ -36,7 +37,7 @@ public:
     // A new live object (active, at the end of the roots or of parent's children).
     SceneObject* createObject(const std::string& name, Transform* parent = nullptr);
     // A new object of template space: never created, never stepped, never destroyed by loads.
-    SceneObject* createTemplateObject(const std::string& name, Transform* parent = nullptr);
+    SceneObject* createTemplateObject(const std::string& name, Transform* parent = nullptr) override;
 
     // Copies a template or a live object tree. References inside the tree point at the
     // copies; references outside keep their targets. onCreate/onEnable run before return.
@@ -47,17 +48,17 @@ public:
     // Copies several trees as one (cross references between them are remapped).
     // intoTemplates: the copies are template-space objects (used to build scenes).
     std::vector<SceneObject*> instantiateGroup(const std::vector<const SceneObject*>& originals,
-                                               bool intoTemplates);
+                                               bool intoTemplates) override;
     // Makes the given template-space roots live (used by scene loading), in order.
-    void activateCopies(const std::vector<SceneObject*>& roots);
+    void activateCopies(const std::vector<SceneObject*>& roots) override;
 
     // Removal at the end of this frame, or after delaySeconds of game time.
     void destroy(SceneObject* obj, float delaySeconds = 0) override;
     void destroy(Component* c, float delaySeconds = 0) override;
     void surviveLoads(SceneObject* obj);
-    bool survivesLoads(const SceneObject& obj) const { return obj.surviveLoads_; }
+    bool survivesLoads(const SceneObject& obj) const override { return obj.surviveLoads_; }
 
-    const std::vector<SceneObject*>& roots() const { return roots_; }
+    const std::vector<SceneObject*>& roots() const override { return roots_; }
     int rootIndex(const SceneObject& o) const override;
     // The first active object with this name (a '/' path walks children), or null.
     SceneObject* findByName(std::string_view name) const;
@@ -80,7 +81,11 @@ public:
     // --- frame ---------------------------------------------------------------------------
     // One whole frame of unscaledSeconds (capped at 1/3 s), in the documented order.
     void frame(float unscaledSeconds);
-    bool inFrame() const { return inFrame_; }
+    bool inFrame() const override { return inFrame_; }
+    uint64_t frameCount() const override { return clock_.frameCount; }
+    void sceneActivated() override {
+        forEachSystem([](System& s) { s.sceneActivated(); });
+    }
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     Scheduler& scheduler() { return scheduler_; }
@@ -135,8 +140,8 @@ public:
     void startRoutine(Behaviour& b, Routine&& routine) override { scheduler_.startRoutine(b, std::move(routine)); }
     void stopRoutines(const SceneObject& obj, const Behaviour* only) override { scheduler_.stopRoutines(obj, only); }
     // Destroys now, without waiting for the end of the frame (scene unloads, shutdown).
-    void destroyImmediate(SceneObject* obj);
-    void flushDestroys();
+    void destroyImmediate(SceneObject* obj) override;
+    void flushDestroys() override;
 
 private:
     struct Listed {

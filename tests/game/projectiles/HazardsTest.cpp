@@ -119,6 +119,7 @@ TEST_F(Hazards, IceUnderThePlayerHurtsOnceAtTheFirstStepOfTheWindowAndGoesAtTwoS
 TEST_F(Hazards, IceEnteredAfterItsWindowDoesNothing) {
     movePlayer({0, 0, 10});
     plat::Ref<plat::SceneObject> o = place("Ice", {0, 0, 0});
+    ASSERT_TRUE(o);
     seconds(1.05f);
     movePlayer({0, 0, 0});
     seconds(0.8f);
