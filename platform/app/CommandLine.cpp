@@ -61,7 +61,8 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, AppOpti
     cli.add_option("--until-scene", o.untilScene, "stop once this scene is active");
     cli.add_option("--frames", frames, "stop after this many frames (0 … 1000000000)");
     cli.add_option("--dt", dt, "frame time of headless runs, seconds (0.0001 … 1)");
-    cli.add_option("--seed", o.seed, "random seed");
+    cli.add_option("--seed", o.seed,
+                   "random seed (default: a window run takes one from the clock and logs it, a headless run 1)");
     cli.add_option("--screen", screen,
                    "the window's size WxH (default: as it was left, 540x960 at first); headless: the screen in pixels, "
                    "750x1334");
@@ -132,6 +133,7 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, AppOpti
     if (cli.count("--replay") && o.replayPath.empty()) return refuse("--replay is empty (name a replay file)");
 
     if (!o.script.empty()) o.headless = true;
+    o.seedGiven = cli.count("--seed") > 0;
     if (!o.headless && !o.screenGiven) {
         o.screenWidth = 540;
         o.screenHeight = 960;

@@ -115,6 +115,8 @@ TEST(CommandLine, HelpSaysScreenIsTheWindowSize) {
     const std::string screen = helpLine(help.out, "--screen");
     EXPECT_NE(screen.find("window's size"), std::string::npos) << screen;
     EXPECT_NE(screen.find("headless"), std::string::npos) << "what it means without a window: " << screen;
+    const std::string seed = helpLine(help.out, "--seed");
+    EXPECT_NE(seed.find("clock"), std::string::npos) << seed;
     EXPECT_NE(helpLine(help.out, "--version"), "");
 }
 
