@@ -100,6 +100,15 @@ void UIManager::DestroyLevelUp() {
     }
 }
 
+void UIManager::PutAwayChoice() {
+    if (!_choiceOpen) return;
+    _pendingLevelUps = 0;
+    stopRoutines();  // the fade would make the cards of the put-away choice pressable
+    DestroyLevelUp();
+    if (skillBackGround) skillBackGround->sceneObject().setActive(false);
+    plat::Time::setTimeScale(1);
+}
+
 plat::Routine UIManager::UpdateProgress(float duration, std::function<void(float)> updateAction,
                                         std::function<void()> callBack) {
     float timer = 0;
@@ -174,7 +183,7 @@ void UIManager::onFrame() {
 
     // Keys and a controller play the choice too: 1, 2 and 3 take the cards left to right
     // (once they are pressable, as a finger's press).
-    if (_choiceOpen) {
+    if (_choiceOpen && !plat::Time::paused()) {
         const plat::Key keys[3] = {plat::Key::Num1, plat::Key::Num2, plat::Key::Num3};
         plat::Ref<plat::Button>* cards[3] = {&bt1, &bt2, &bt3};
         for (int k = 0; k < 3; ++k) {
@@ -288,6 +297,7 @@ void UIManager::reflect(plat::Reflector<UIManager>& r) {
             return std::vector<int>(a.begin(), a.end());
         })
         .method("DestroyLevelUp", &U::DestroyLevelUp)
+        .method("PutAwayChoice", &U::PutAwayChoice)
         .method("OnSelectSkill", &U::OnSelectSkill)
         .method("Setting", &U::Setting)
         .method("LoseButton", &U::LoseButton)

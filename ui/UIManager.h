@@ -54,6 +54,9 @@ public:
     std::array<int, 3> GenerateNumber3();
     // Removes the cards on show (at the end of the frame); opens a waiting choice.
     void DestroyLevelUp();
+    // Puts an open choice and any waiting ones away without a card (a restart from the pause
+    // panel resets the hero's record anyway): cards gone, panel hidden, time scale 1.
+    void PutAwayChoice();
     // Counts kFadeStepPerFrame per frame (not game time, so it runs while time is stopped):
     // updateAction(timer / duration) at once and then each frame, callBack once timer >
     // duration.
