@@ -102,6 +102,7 @@ void RendererCpu(benchmark::State& state) {
     state.counters["shapes"] = renderer.stats().shapes;
     state.counters["casters"] = renderer.stats().casters;
     state.counters["culled"] = renderer.stats().culled;
+    state.counters["drawCalls"] = renderer.stats().drawCalls;
     state.counters["particles"] = renderer.stats().particles;
     state.counters["uiQuads"] = renderer.stats().uiQuads;
     const char* noop = std::getenv("GALLIUM_NOOP");

@@ -121,8 +121,8 @@ void QuadBatch::upload() {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
 }
 
-void QuadBatch::drawSegment(size_t segment) {
-    if (segment >= segments_.size() || vertexCount(segment) == 0 || !program_.valid()) return;
+int QuadBatch::drawSegment(size_t segment) {
+    if (segment >= segments_.size() || vertexCount(segment) == 0 || !program_.valid()) return 0;
     const Segment& s = segments_[segment];
     const size_t lastRun = segment + 1 < segments_.size() ? segments_[segment + 1].firstRun : runs_.size();
     plain_.use();
@@ -143,6 +143,7 @@ void QuadBatch::drawSegment(size_t segment) {
         glDrawArrays(GL_TRIANGLES, GLint(r.first), GLsizei(r.count));
     }
     glBindVertexArray(0);
+    return int(lastRun - s.firstRun);
 }
 
 }  // namespace plat

@@ -40,8 +40,9 @@ public:
     void quad(unsigned texture, const Vertex& ll, const Vertex& lr, const Vertex& ur, const Vertex& ul);
     // Sends every segment's vertices to GL (one buffer store).
     void upload();
-    // Draws one segment, after upload(), with the current blend and depth state.
-    void drawSegment(size_t segment);
+    // Draws one segment, after upload(), with the current blend and depth state. Returns the
+    // number of draw calls.
+    int drawSegment(size_t segment);
     size_t vertexCount(size_t segment) const;
 
 

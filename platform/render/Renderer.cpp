@@ -211,7 +211,7 @@ void Renderer::draw(World& world, int width, int height) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        batch_.drawSegment(worldSegment_);
+        stats_.drawCalls += batch_.drawSegment(worldSegment_);
         glDepthMask(GL_TRUE);
         if (debugLines_) debugPass_.draw(*debugLines_, viewProj, width, height);
     }
@@ -219,7 +219,7 @@ void Renderer::draw(World& world, int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    batch_.drawSegment(overlaySegment_);
+    stats_.drawCalls += batch_.drawSegment(overlaySegment_);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
@@ -301,7 +301,7 @@ void Renderer::shadowPass(const Lighting& l) {
     glPolygonOffset(1.5f, 2.f);
     depth_.use();
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(l.lightViewProj));
-    instances_.drawRuns(meshes_, 0, casterRuns_);
+    stats_.drawCalls += instances_.drawRuns(meshes_, 0, casterRuns_);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
 }
@@ -319,14 +319,14 @@ void Renderer::shapePass(const Camera& camera, const glm::mat4& viewProj, const 
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
     glActiveTexture(GL_TEXTURE0);
 
-    instances_.drawRuns(meshes_, casterRuns_, solidRuns_);
+    stats_.drawCalls += instances_.drawRuns(meshes_, casterRuns_, solidRuns_);
     const size_t runs = instances_.runs().size();
     if (runs == solidRuns_) return;
     // See-through shapes after the solid ones, blended over each other.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    instances_.drawRuns(meshes_, solidRuns_, runs);
+    stats_.drawCalls += instances_.drawRuns(meshes_, solidRuns_, runs);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

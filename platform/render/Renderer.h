@@ -38,6 +38,7 @@ public:
         int culled = 0;     // visible shapes left out of the main pass: outside the camera's view
         int particles = 0;  // billboards
         int uiQuads = 0;    // UI triangles / 2
+        int drawCalls = 0;  // instanced shape draws and triangle runs (debug lines not counted)
     };
 
     // False (logged) when the shaders or buffers cannot be made; drawing is then skipped.

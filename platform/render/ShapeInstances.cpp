@@ -81,8 +81,9 @@ void ShapeInstances::upload() {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
 }
 
-void ShapeInstances::drawRuns(const std::array<GpuMesh, 7>& meshes, size_t first, size_t last) const {
-    if (first >= last) return;
+int ShapeInstances::drawRuns(const std::array<GpuMesh, 7>& meshes, size_t first, size_t last) const {
+    if (first >= last) return 0;
+    int calls = 0;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     int culling = -1;  // unknown at the start
     for (size_t i = first; i < last && i < runs_.size(); ++i) {
@@ -97,7 +98,9 @@ void ShapeInstances::drawRuns(const std::array<GpuMesh, 7>& meshes, size_t first
             culling = cull;
         }
         mesh.drawInstanced(r.count);
+        ++calls;
     }
+    return calls;
 }
 
 }  // namespace plat

@@ -43,8 +43,8 @@ public:
     void endRun() { runOpen_ = false; }
     void upload();
     // Draws runs [first, last) with the current program; flat meshes (plane, quad) without
-    // culling.
-    void drawRuns(const std::array<GpuMesh, 7>& meshes, size_t first, size_t last) const;
+    // culling. Returns the number of draw calls.
+    int drawRuns(const std::array<GpuMesh, 7>& meshes, size_t first, size_t last) const;
     const std::vector<Run>& runs() const { return runs_; }
 
 private:
