@@ -38,14 +38,13 @@ struct HudTemplate : testing::Test {
     }
 };
 
-TEST_F(HudTemplate, IsAnOverlayCanvasScalingFromThePortraitReferenceByWidth) {
+TEST_F(HudTemplate, IsAnOverlayCanvasExpandingFromThePortraitReference) {
     auto* canvas = ui->component<plat::Canvas>();
     auto* scaler = ui->component<plat::CanvasScaler>();
     ASSERT_TRUE(canvas && scaler);
     EXPECT_EQ(canvas->renderMode, plat::RenderMode::ScreenSpaceOverlay);
-    EXPECT_EQ(scaler->scaleMode, plat::ScaleMode::ScaleWithScreenSize);
+    EXPECT_EQ(scaler->scaleMode, plat::ScaleMode::ExpandFromReference);
     EXPECT_EQ(scaler->referenceResolution, glm::vec2(750, 1334));
-    EXPECT_EQ(scaler->widthWeight, 0);
 }
 
 TEST_F(HudTemplate, OffersTheFourteenCardsInOrderWithTheirOwnComponents) {
