@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -155,7 +156,9 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(const glm::vec3& p) {
-    setLocalPosition(parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1)) : p);
+    // World matrices are affine (translation, rotation, scale down the chain): the cheaper
+    // inverse serves.
+    setLocalPosition(parent_ ? glm::vec3(glm::affineInverse(parent_->localToWorld()) * glm::vec4(p, 1)) : p);
 }
 
 void Transform::setRotation(const glm::quat& q) {
