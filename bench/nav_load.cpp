@@ -70,7 +70,7 @@ struct TempFolder {
 const std::string& preparedAssets() {
     static TempFolder folder;
     static const std::string dir = [] {
-        const fs::path copy = fs::temp_directory_path() / ("bladebloom-bench-nav-" + std::to_string(getpid()));
+        const fs::path copy = fs::temp_directory_path() / ("bladebloom-nav-floors-" + std::to_string(getpid()));
         fs::remove_all(copy);
         folder.path = copy;
         fs::copy(BLADEBLOOM_SOURCE_ASSETS, copy, fs::copy_options::recursive);
