@@ -9,20 +9,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string findRoot() {
+// The first folder at or above the executable's that holds the folder `inside`, empty when
+// none does.
+fs::path besideExecutable(const fs::path& inside) {
     std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (fs::is_directory(dir / inside, ec)) return dir;
+        if (dir == dir.root_path()) break;
+    }
+    return {};
+}
+
+std::string findRoot() {
 #ifdef __EMSCRIPTEN__
     // The page packs the assets at /assets; node runs read the source tree.
-    if (fs::is_directory("/assets/scenes", ec)) return "/assets";
+    if (std::error_code ec; fs::is_directory("/assets/scenes", ec)) return "/assets";
 #endif
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (fs::is_directory(dir / "assets" / "scenes", ec)) return (dir / "assets").string();
-            if (dir == dir.root_path()) break;
-        }
-    }
-    return BLADEBLOOM_SOURCE_ASSETS;
+    const fs::path dir = besideExecutable(fs::path("assets") / "scenes");
+    return dir.empty() ? BLADEBLOOM_SOURCE_ASSETS : (dir / "assets").string();
 }
 
 std::string& rootStorage() {
@@ -31,18 +37,11 @@ std::string& rootStorage() {
 }
 
 std::string findBakedRoot() {
-    std::error_code ec;
 #ifdef __EMSCRIPTEN__
-    if (fs::is_directory("/baked", ec)) return "/baked";
+    if (std::error_code ec; fs::is_directory("/baked", ec)) return "/baked";
 #endif
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (fs::is_directory(dir / "baked", ec)) return (dir / "baked").string();
-            if (dir == dir.root_path()) break;
-        }
-    }
-    return BLADEBLOOM_BUILD_BAKED;
+    const fs::path dir = besideExecutable("baked");
+    return dir.empty() ? BLADEBLOOM_BUILD_BAKED : (dir / "baked").string();
 }
 
 std::string& bakedRootStorage() {
