@@ -394,6 +394,8 @@ void NavCrowd::queue(Entry& e) {
 }
 
 float NavCrowd::heldTo(NavAgent& a, const dtCrowdAgent& ag) const {
+    // Agents that steer round others find their own way.
+    if (a.avoidance > 0) return -1;
     if (ag.state != DT_CROWDAGENT_STATE_WALKING || !a.hasDestination_ || a.halted_) return -1;
     // Walking a path (a first part of it while the whole is searched for).
     if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY ||
@@ -463,7 +465,7 @@ void NavCrowd::markTouchedByFree(const Entry& e) {
 void NavCrowd::park(Entry& e) {
     NavAgent& a = *e.agent;
     a.parked_ = false;
-    if (!a.hasDestination_ || !(a.halted_ || a.queued_)) return;
+    if (!a.hasDestination_ || a.avoidance > 0 || !(a.halted_ || a.queued_)) return;
     // A parked agent is a wall to the others; one a character moved by game code (the hero)
     // runs into keeps giving way to it, as before.
     if (a.touchedStep_ == step) return;

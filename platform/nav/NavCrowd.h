@@ -95,7 +95,7 @@ public:
     // Destinations, stopping distance, isStopped and speed 0, before the crowd moves.
     void steer(Entry& e, float dt);
 
-    // A walking agent about to run into one ahead bound for the same place (or standing at
+    // A walking agent without avoidance about to run into one ahead bound for the same place (or standing at
     // its goal) goes no faster than that one, path kept: behind one standing it waits, and
     // it walks on once the way ahead clears. A crowd chasing one point then queues round it instead
     // of piling up: the crowd pushes each agent only against its six nearest, so hundreds
@@ -104,7 +104,7 @@ public:
     void queue(Entry& e);
     // The pace of the slowest agent in a's way (0 for one standing), -1 when none is.
     float heldTo(NavAgent& a, const dtCrowdAgent& ag) const;
-    // An agent standing with a destination (halted or waiting) and at rest sits out the
+    // An agent without avoidance standing with a destination (halted or waiting) and at rest sits out the
     // crowd's next step: it neither moves nor is pushed, and costs the step nothing but
     // being a neighbour. unparkAll() follows the step.
     void park(Entry& e);
