@@ -24,6 +24,10 @@ void setObjectActive(plat::Component* c, bool on) {
     if (c) c->sceneObject().setActive(on);
 }
 
+void showWords(plat::Text* label, const char* words) {
+    if (label && label->text != words) label->text = words;
+}
+
 }  // namespace
 
 // --- skill choice ------------------------------------------------------------------------
@@ -209,6 +213,9 @@ void UIManager::onFrame() {
     if (music && musicButtonImage.size() >= 2) {
         if (auto* image = music->component<plat::Image>()) image->sprite = musicButtonImage[musicBool ? 0 : 1];
     }
+    // The icons' state in words too; written only on a change, so a steady frame costs nothing.
+    showWords(virLabel.get(), virBool ? "Vibration: On" : "Vibration: Off");
+    showWords(musicLabel.get(), musicBool ? "Music: On" : "Music: Off");
 }
 
 void UIManager::Setting() {
@@ -276,6 +283,8 @@ void UIManager::reflect(plat::Reflector<UIManager>& r) {
         .field("music", &U::music)
         .field("virButtonImage", &U::virButtonImage)
         .field("musicButtonImage", &U::musicButtonImage)
+        .field("virLabel", &U::virLabel)
+        .field("musicLabel", &U::musicLabel)
         .field("virBool", &U::virBool)
         .field("musicBool", &U::musicBool)
         .field("settingOpen", &U::settingOpen)

@@ -37,6 +37,7 @@ public:
     plat::Ref<plat::Button> settings;    // unfolds and folds the two toggles
     plat::Ref<plat::Button> vir, music;  // vibration and music toggles
     std::vector<plat::Sprite> virButtonImage, musicButtonImage;  // [0] on, [1] off
+    plat::Ref<plat::Text> virLabel, musicLabel;  // beside the icons: "Vibration: On" / "Off", "Music: ..."
     bool virBool = true;                 // vibration on: enemies' haptic pulses play (both kept in UserSettings)
     bool musicBool = true;               // music on: the icon and the mixer's music follow it
     plat::Ref<plat::Image> hpImage;      // fill = Hp / MaxHp

@@ -63,10 +63,10 @@ void UiPainter::paint(const UiItem& item, QuadBatch& batch) {
     glm::vec4 colour = item.graphic->color * item.tint;
     colour.w *= item.alpha;
     if (colour.w <= 0) return;
-    if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-        paintImage(*image, item, colour, batch);
-    } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
-        paintText(*text, item, colour, batch);
+    if (item.graphic->kind() == Graphic::Kind::Image) {
+        paintImage(static_cast<const Image&>(*item.graphic), item, colour, batch);
+    } else {
+        paintText(static_cast<const Text&>(*item.graphic), item, colour, batch);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/ui/UiFixture.h"
 
@@ -52,6 +53,28 @@ TEST(CanvasScaler, WithoutScalerOrAtConstantSizeTheCanvasIsInPixelsTimesFactor) 
     expectNear(scaled->size(), {270, 480}, "constant factor 2");
     ui.world.input().setScreenSize(1080, 1920);
     expectNear(scaled->size(), {540, 960}, "the size follows the screen");
+}
+
+// Expanding keeps the whole reference on screen: 9:16 gives the reference canvas, a
+// narrower portrait is width matched, anything wider (tablets, landscape) height matched.
+TEST(CanvasScaler, ExpandingScalesByTheShorterSideOfTheReference) {
+    struct Case {
+        int w, h;
+        vec2 canvas;
+    };
+    const Case cases[] = {
+        {750, 1334, {750, 1334}},  {540, 960, {750.375f, 1334}}, {540, 1260, {750, 1750}},
+        {720, 960, {1000.5f, 1334}}, {1260, 540, {3112.667f, 1334}}, {1334, 750, {2372.74f, 1334}},
+    };
+    for (const Case& c : cases) {
+        test::UiWorld ui(c.w, c.h);
+        plat::Canvas* canvas = ui.canvas("C");
+        canvas->component<plat::CanvasScaler>()->scaleMode = plat::ScaleMode::ExpandFromReference;
+        const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+        expectNear(canvas->size(), c.canvas, at.c_str());
+        EXPECT_GE(canvas->size().x, 749.99f) << at << ": the reference's width is on screen";
+        EXPECT_GE(canvas->size().y, 1333.99f) << at << ": and its height";
+    }
 }
 
 // --- rectangles: anchors, pivots, sizes ------------------------------------------------------
