@@ -12,7 +12,6 @@
 #include <utility>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/app/AppOptions.h"
 #include "platform/app/WindowLoop.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 #include "platform/world/World.h"
+#include "platform/store/TempDir.h"
 
 namespace {
 
@@ -34,16 +34,9 @@ protected:
     void SetUp() override {
         plat::PlatformSettings::deleteAll();
         plat::Application::clearQuit();
-        dir_ = fs::temp_directory_path() / ("bladebloom-display-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
     }
-    void TearDown() override {
-        plat::PlatformSettings::deleteAll();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path dir_;
+    void TearDown() override { plat::PlatformSettings::deleteAll(); }
+    test::TempDir dir_;
 };
 
 struct Seen {
@@ -60,6 +53,17 @@ Seen look() {
     SDL_GL_GetDrawableSize(w, &s.drawableW, &s.drawableH);
     SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(w), &s.display);
     return s;
+}
+
+// Opens the window for one frame as `o` asks and says what SDL saw; status 2: no window here.
+Seen openOnce(plat::World& world, plat::AppOptions o, int& status) {
+    o.frames = 1;
+    Seen seen;
+    status = plat::runWindow(world, o, [&seen](plat::World&) {
+        seen = look();
+        return true;
+    });
+    return seen;
 }
 
 bool inside(const SDL_Rect& in, const SDL_Rect& area) {
@@ -91,13 +95,8 @@ TEST_F(WindowOnDisplay, ARememberedPlaceThatNoLongerFitsIsFittedAndRememberedFit
     old.positioned = true;
     old.save();
     plat::World world;
-    plat::AppOptions o;
-    o.frames = 2;
-    Seen seen;
-    const int status = plat::runWindow(world, o, [&](plat::World&) {
-        seen = look();
-        return true;
-    });
+    int status = 0;
+    const Seen seen = openOnce(world, {}, status);
     if (status == 2) GTEST_SKIP() << "no window with a GL context can be opened here";
     ASSERT_EQ(status, 0);
     ASSERT_GT(seen.display.w, 0);
@@ -121,15 +120,11 @@ TEST_F(WindowOnDisplay, ASizeAskedForIsKeptAndPutOnTheDisplay) {
     old.save();
     plat::World world;
     plat::AppOptions o;
-    o.frames = 1;
     o.screenWidth = 200;
     o.screenHeight = 300;
     o.screenGiven = true;
-    Seen seen;
-    const int status = plat::runWindow(world, o, [&](plat::World&) {
-        seen = look();
-        return true;
-    });
+    int status = 0;
+    const Seen seen = openOnce(world, o, status);
     if (status == 2) GTEST_SKIP() << "no window with a GL context can be opened here";
     ASSERT_EQ(status, 0);
     EXPECT_EQ(seen.window.w, 200);
@@ -197,7 +192,7 @@ TEST_F(WindowOnDisplay, FullScreenWithoutAWindowManagerCoversTheDisplayAndComesB
     o.screenWidth = 300;
     o.screenHeight = 400;
     o.screenGiven = true;
-    const fs::path full = dir_ / "full.png", back = dir_ / "back.png";
+    const fs::path full = dir_.path() / "full.png", back = dir_.path() / "back.png";
     Seen inFull, inWindow;
     int frame = 0;
     const int status = plat::runWindow(world, o, [&](plat::World&) {
