@@ -204,7 +204,7 @@ void NavSystem::removeAgent(NavAgent& a) {
     s.holes = true;
     a.listed_ = false;
     a.listIndex_ = -1;
-    a.hasDestination_ = a.requestPending_ = a.halted_ = a.arrived_ = a.replan_ = false;
+    a.hasDestination_ = a.requestPending_ = a.halted_ = a.arrived_ = a.replan_ = a.queued_ = a.parked_ = false;
 }
 
 void NavSystem::syncMovedAgents() {
@@ -225,18 +225,30 @@ void NavSystem::navigate(float frameSeconds) {
     for (size_t i = 0; i < s.entries.size(); ++i) {
         if (s.live(s.entries[i])) s.syncOne(s.entries[i]);
     }
-    // 2. Field changes reach the crowd; destinations become crowd targets.
+    // 2. Field changes reach the crowd; destinations become crowd targets; agents held up
+    // by others wait, and those standing sit out the crowd's step.
+    ++s.step;
+    for (size_t i = 0; i < s.entries.size(); ++i) {
+        NavCrowd::Entry& e = s.entries[i];
+        if (s.live(e) && e.agent->crowdIndex_ >= 0) s.markTouchedByFree(e);
+    }
     for (size_t i = 0; i < s.entries.size(); ++i) {
         NavCrowd::Entry& e = s.entries[i];
         if (!s.live(e) || e.agent->crowdIndex_ < 0) continue;
         s.applySettings(e);
         if (e.agent->crowdIndex_ < 0) continue;
         s.steer(e, frameSeconds);
-        s.timeLinkCrossing(e);
+        s.queue(e);
+        if (!e.agent->queued_) s.timeLinkCrossing(e);
+        s.park(e);
     }
     // 3. The crowd moves; positions go back to the transforms.
-    if (frameSeconds <= 0) return;
+    if (frameSeconds <= 0) {
+        s.unparkAll();
+        return;
+    }
     s.crowd->update(frameSeconds, nullptr);
+    s.unparkAll();
     for (NavCrowd::Entry& e : s.entries) {
         if (s.live(e) && e.agent->crowdIndex_ >= 0) s.writeBack(e, frameSeconds);
     }

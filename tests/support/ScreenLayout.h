@@ -33,6 +33,11 @@ public:
         glm::vec2 ownMin{0}, ownMax{0};  // texts: the rectangle laid out for the glyphs
         float contrast = 21;             // texts: the worst ratio against the background
         glm::vec3 worstBackground{0};
+        struct Glyph {
+            char c;
+            float ink, drawn;  // coverage summed over screen pixels
+        };
+        std::vector<Glyph> glyphs;  // texts
     };
 
     explicit ScreenLayout(plat::World& world);
@@ -44,6 +49,11 @@ public:
     // Texts whose glyphs spill out of their own rectangle (nothing wraps or clips).
     std::vector<std::string> overflowing() const;
     std::vector<std::string> lowContrast(float minimum = 4.5f) const;
+    // Glyphs drawn with less than `keep` of their ink: the pixels whose centres fall in the
+    // glyph's drawn quad, each taking the atlas's coverage over its own footprint (what the
+    // mipmaps give), against the ink the glyph has at that size. A quad cut tight to a thin
+    // stroke drawn small can miss every pixel centre, and the letter is not drawn at all.
+    std::vector<std::string> lostGlyphs(float keep = 0.6f) const;
     // Every fault above, overlaps first.
     std::vector<std::string> problems() const;
 
