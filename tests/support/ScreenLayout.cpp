@@ -244,6 +244,7 @@ ScreenLayout::ScreenLayout(plat::World& world) {
                                    a.min.y <= kSlack && a.max.x >= screen_.x - kSlack && a.max.y >= screen_.y - kSlack;
                 if (modal) ++layer;
                 drawn.push_back({a.min, a.max, colour, image});
+                images_.push_back({pathOf(&object), a.min, a.max, &object, false, layer, {}, {}, 21, {}, {}});
                 const plat::Button* button = object.component<plat::Button>();
                 if (button && button->enabled() && button->graphic() == image && !modal) {
                     boxes_.push_back({pathOf(&object), a.min, a.max, &object, false, layer, {}, {}, 21, {}, {}});

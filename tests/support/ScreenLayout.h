@@ -43,6 +43,8 @@ public:
     explicit ScreenLayout(plat::World& world);
 
     const std::vector<Box>& boxes() const { return boxes_; }
+    // Every image drawn, button or not, in draw order (`what` is its path).
+    const std::vector<Box>& images() const { return images_; }
     // One line per fault, naming both boxes or the box and the edge.
     std::vector<std::string> overlaps() const;
     std::vector<std::string> offScreen() const;
@@ -62,7 +64,7 @@ public:
     static float contrastRatio(glm::vec3 a, glm::vec3 b);
 
 private:
-    std::vector<Box> boxes_;
+    std::vector<Box> boxes_, images_;
     glm::vec2 screen_{0};
 };
 
