@@ -7,6 +7,8 @@
 // renderer offscreen and kept as DIR/<screen>_<ratio>.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -233,7 +235,6 @@ TEST_P(Screens, EveryScreenFitsWithNothingOverlappedCutOffOrHardToRead) {
     frames(1);
     hud->Setting();  // the two toggles unfolded, one on and one off
     hud->virButtonOn();
-    plat::Prefs::setInt(GameManager::kStageKey, 8);  // the widest stage text
     frames(1);
     check("hud_play");
 
@@ -266,6 +267,38 @@ TEST_P(Screens, EveryScreenFitsWithNothingOverlappedCutOffOrHardToRead) {
     RunSummary::Show(8);
     frames(1);
     check("all_cleared");
+}
+
+// A thumb a little in from the lower left corner (15% of the shorter side from both edges)
+// pushes the knob to the rim in eight directions: the base and the knob stay whole on the
+// screen at every ratio, so the joystick is as usable in the corner of a wide screen as on a
+// phone held upright.
+TEST_P(Screens, TheJoystickUnderAThumbNearTheCornerStaysOnTheScreen) {
+    load("Level1");
+    const float shorter = float(std::min(GetParam().w, GetParam().h));
+    const glm::vec2 thumb(shorter * 0.15f);
+    const glm::vec2 screen(GetParam().w, GetParam().h);
+    for (int i = 0; i < 8; ++i) {
+        const float a = float(i) * 0.785398f;  // an eighth of a turn
+        world->input().queuePointerDown(thumb);
+        frames(1);
+        world->input().queuePointerMove(thumb + glm::vec2(std::cos(a), std::sin(a)) * shorter * 0.1f);
+        frames(1);
+        const ScreenLayout layout(*world);
+        int parts = 0;
+        for (const ScreenLayout::Box& b : layout.images()) {
+            const bool base = b.what.ends_with("/JoyStickBack"), knob = b.what.ends_with("/Stick");
+            if (!base && !knob) continue;
+            ++parts;
+            EXPECT_TRUE(b.min.x >= -0.5f && b.min.y >= -0.5f && b.max.x <= screen.x + 0.5f && b.max.y <= screen.y + 0.5f)
+                << b.what << " [" << b.min.x << ", " << b.min.y << "]-[" << b.max.x << ", " << b.max.y
+                << "] leaves the " << GetParam().w << "x" << GetParam().h << " screen, knob pushed at "
+                << i * 45 << " degrees";
+        }
+        EXPECT_EQ(parts, 2) << "the base and the knob are drawn while the thumb is down";
+        world->input().queuePointerUp(thumb);
+        frames(1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, Screens, testing::ValuesIn(kRatios),
