@@ -26,7 +26,6 @@
 
 #include "AllocationCounter.h"
 #include "BenchSupport.h"
-#include "bot/AutoplayBot.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/world/World.h"
@@ -34,7 +33,6 @@
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
-constexpr float kDt = 1.f / 60;
 
 const char* const kLevels[] = {"Level1", "Level2", "Level3", "Level4",
                                "Level5", "Level6", "Level7", "Level8"};
@@ -49,27 +47,12 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 void RendererCpu(benchmark::State& state) {
-    const char* name = kLevels[state.range(0)];
-    bench::OffscreenGl gl;
-    if (!gl.open(kWidth, kHeight)) {
-        state.SkipWithError(gl.error.c_str());
+    bench::DrawnLevel level;
+    if (!level.open(kLevels[state.range(0)], "render-cpu", kWidth, kHeight)) {
+        state.SkipWithError(level.error.c_str());
         return;
     }
-    plat::Renderer& renderer = gl.renderer;
-    std::string error;
-    bench::freshStart("render-cpu");
-    plat::World world;
-    world.input().setScreenSize(kWidth, kHeight);
-    if (!world.scenes().loadNow(name, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    AutoplayBot bot(world);
-    for (int i = 0; i < 120; ++i) {  // two seconds of play: enemies move, effects and bars show
-        world.frame(kDt);
-        bot.step();
-    }
-    for (int i = 0; i < 5; ++i) renderer.draw(world, kWidth, kHeight);  // warm caches and buffers
+    const plat::Renderer& renderer = level.gl.renderer;
     glFinish();
     uint64_t allocations = 0;
     std::vector<double> cpuMs, wallMs, finishMs;
@@ -77,13 +60,12 @@ void RendererCpu(benchmark::State& state) {
     wallMs.reserve(4096);
     finishMs.reserve(4096);
     for (auto _ : state) {
-        world.frame(kDt);
-        bot.step();
+        level.play();
         glFinish();
         const uint64_t a0 = bench::allocations();
         const double c0 = threadCpuMs();
         const auto w0 = Clock::now();
-        renderer.draw(world, kWidth, kHeight);
+        level.draw();
         const double cpu = threadCpuMs() - c0;
         const double wall = msSince(w0);
         allocations += bench::allocations() - a0;
@@ -107,7 +89,7 @@ void RendererCpu(benchmark::State& state) {
     state.counters["uiQuads"] = renderer.stats().uiQuads;
     const char* noop = std::getenv("GALLIUM_NOOP");
     const bool drawing = noop && (noop[0] == '0' || noop[0] == 'n' || noop[0] == 'f');
-    state.SetLabel(world.scenes().activeName() + (drawing ? " (drawing driver)" : " (no-op driver)"));
+    state.SetLabel(level.world->scenes().activeName() + (drawing ? " (drawing driver)" : " (no-op driver)"));
 }
 // Twenty seconds of play per level after the first two.
 BENCHMARK(RendererCpu)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1200);

@@ -267,6 +267,8 @@ std::vector<std::string> ScreenLayout::lowContrast(float minimum) const {
 
 std::vector<std::string> ScreenLayout::problems() const {
     std::vector<std::string> out;
+    // Without the font no text has a size, and every text check would pass unseen.
+    if (!font().loaded()) out.push_back("the font cannot be loaded: no text can be measured (install fonts-dejavu-core)");
     for (const std::vector<std::string>& part : {overlaps(), offScreen(), overflowing(), lowContrast()}) {
         out.insert(out.end(), part.begin(), part.end());
     }
