@@ -27,6 +27,9 @@ namespace bench {
 inline void freshStart(const std::string& tag) {
     const std::string dir =
         (std::filesystem::temp_directory_path() / ("bladebloom-bench-" + tag + "-" + std::to_string(getpid()))).string();
+    // The last run's store is let go before its folder is: its files are not deleted under
+    // an open database.
+    plat::Prefs::close();
     std::filesystem::remove_all(dir);
     plat::Application::setDataPath(dir);
     plat::Prefs::open(dir);

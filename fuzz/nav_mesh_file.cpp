@@ -39,7 +39,7 @@ void use(const unsigned char* bytes, size_t size, uint64_t key) {
         if (from && to) {
             dtPolyRef path[64];
             int count = 0;
-            query->findPath(from, to, pa, pb, &all, path, 64, &count);
+            query->findPath(from, to, pa, pb, &all, path, &count, 64);
             float straight[64 * 3];
             int corners = 0;
             query->findStraightPath(pa, pb, path, count, straight, nullptr, nullptr, &corners, 64);

@@ -116,15 +116,21 @@ void Transform::markBelowDirty() {
     }
 }
 
+// Setting what is already there changes nothing: no new version, no matrices to redo
+// below (a crowd standing still rewrites its poses and health bars every frame).
 void Transform::setLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     markDirty();
 }
 void Transform::setLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    const glm::quat n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     markDirty();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     markDirty();
 }

@@ -86,6 +86,7 @@ void NavCrowd::freeMesh() {
     }
     dtFreeCrowd(crowd);
     parked.clear();
+    lastDestination.valid = false;
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
     crowd = nullptr;
@@ -129,6 +130,7 @@ int NavCrowd::filterFor(uint16_t flags) {
             return 0;
         }
         filterCount = n;
+        lastDestination.valid = false;  // filters were renumbered
         for (Entry& e : entries) {
             if (!live(e)) continue;
             e.filter = moved[e.filter];
@@ -230,6 +232,7 @@ void NavCrowd::rebuildCrowd(int newCapacity, float radius) {
     dtFreeCrowd(crowd);
     crowd = nullptr;
     parked.clear();
+    lastDestination.valid = false;
     if (!mesh) return;
     int listed = 0;
     float widest = radius;
@@ -253,12 +256,18 @@ void NavCrowd::rebuildCrowd(int newCapacity, float radius) {
 
 bool NavCrowd::resolveDestination(Entry& e) {
     NavAgent& a = *e.agent;
-    dtPolyRef ref = 0;
-    float nearest[3];
-    query->findNearestPoly(&a.destination_.x, kDestinationExtents, filterOf(e), &ref, nearest);
-    if (!ref) return false;
-    a.destinationRef_ = ref;
-    a.destinationOnMesh_ = vec(nearest);
+    // A crowd chasing one character asks for the same point, under the same filter, once per
+    // agent per frame: the last answer is kept.
+    LastDestination& last = lastDestination;
+    if (!last.valid || last.asked != a.destination_ || last.filter != e.filter) {
+        dtPolyRef ref = 0;
+        float nearest[3];
+        query->findNearestPoly(&a.destination_.x, kDestinationExtents, filterOf(e), &ref, nearest);
+        last = {a.destination_, vec(nearest), ref, e.filter, true};
+    }
+    if (!last.ref) return false;
+    a.destinationRef_ = last.ref;
+    a.destinationOnMesh_ = last.onMesh;
     return true;
 }
 
@@ -365,6 +374,11 @@ void NavCrowd::steer(Entry& e, float dt) {
         return;
     }
     if (!a.requestPending_) return;
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->targetRef == a.destinationRef_ &&
+        vec(ag->targetPos) == a.destinationOnMesh_) {
+        a.requestPending_ = false;  // asked again for the target it has
+        return;
+    }
     if (ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
         distance2D(ag->targetPos, a.destinationOnMesh_) < kSlideTargetDistance) {
         // A small move of the destination slides the end of the path along the mesh.

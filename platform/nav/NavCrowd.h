@@ -111,6 +111,14 @@ public:
     void unparkAll();
     // Marks the agents an agent without a destination touches: they are not parked.
     void markTouchedByFree(const Entry& e);
+    // The last destination looked up on the mesh (see resolveDestination).
+    struct LastDestination {
+        glm::vec3 asked{0}, onMesh{0};
+        dtPolyRef ref = 0;
+        int filter = -1;
+        bool valid = false;
+    };
+    LastDestination lastDestination;
     std::vector<int> parked;   // crowd indices parked for this step
     uint32_t step = 0;         // counts navigation steps, for NavAgent::touchedStep_
 

@@ -20,9 +20,14 @@ T at(const unsigned char* base, int64_t index) {
     return value;
 }
 
+// Coordinates past this, though finite, make squared distances overflow to infinity, and
+// Detour's nearest-edge search then finds no edge and reads through a null pointer. A million
+// units is far beyond any level (the bake's grid spans at most 2048 cells).
+constexpr float kMaxCoordinate = 1e6f;
+
 bool finite(const float* v, int n) {
     for (int i = 0; i < n; ++i) {
-        if (!std::isfinite(v[i])) return false;
+        if (!(std::fabs(v[i]) <= kMaxCoordinate)) return false;
     }
     return true;
 }
@@ -65,9 +70,9 @@ std::string headerProblem(const dtMeshHeader& h) {
         return "off-mesh connections do not match their polygons";
     // Each walkable polygon has its detail mesh (looked up by polygon index).
     if (h.detailMeshCount < h.offMeshBase) return "fewer detail meshes than polygons";
-    if (!std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) || !std::isfinite(h.walkableClimb) ||
-        !finite(h.bmin, 3) || !finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor))
-        return "a number in the tile header is not finite";
+    const float sizes[] = {h.walkableHeight, h.walkableRadius, h.walkableClimb};
+    if (!finite(sizes, 3) || !finite(h.bmin, 3) || !finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor))
+        return "a number in the tile header is not finite or out of range";
     // The mesh's tile grid is one tile of this size: an empty extent would divide by zero.
     if (!(h.bmax[0] > h.bmin[0]) || !(h.bmax[2] > h.bmin[2]) || !(h.bmax[1] >= h.bmin[1]))
         return "empty bounds";
@@ -96,14 +101,19 @@ std::string polygonProblem(const unsigned char* data, const dtMeshHeader& h, con
         const auto d = at<dtPolyDetail>(details, i);
         if (int64_t(d.vertBase) + d.vertCount > h.detailVertCount || int64_t(d.triBase) + d.triCount > h.detailTriCount)
             return "the detail mesh of polygon " + str(i) + " runs past its arrays";
-        // A detail corner is one of the polygon's own, or one of its detail vertices.
+        // A detail corner is one of the polygon's own, or one of its detail vertices. Detour's
+        // search for the nearest outline edge assumes at least one triangle with an edge on
+        // the outline, as every bake gives.
+        bool outline = false;
         for (int t = 0; t < d.triCount; ++t) {
             const unsigned char* tri = tris + (int64_t(d.triBase) + t) * 4;
             for (int k = 0; k < 3; ++k) {
                 if (tri[k] >= p.vertCount + d.vertCount)
                     return "a detail triangle of polygon " + str(i) + " names a corner it does not have";
+                if ((tri[3] >> (k * 2)) & DT_DETAIL_EDGE_BOUNDARY) outline = true;
             }
         }
+        if (!outline) return "the detail mesh of polygon " + str(i) + " has no edge on its outline";
     }
     return {};
 }
@@ -118,13 +128,16 @@ std::string treeAndLinkProblem(const unsigned char* data, const dtMeshHeader& h,
     for (int i = 0; i < h.offMeshConCount; ++i) {
         const auto c = at<dtOffMeshConnection>(data + l.offMeshCons, i);
         if (c.poly < h.offMeshBase || c.poly >= h.polyCount) return "off-mesh connection " + str(i) + " has no polygon";
-        if (!finite(c.pos, 6) || !std::isfinite(c.rad)) return "off-mesh connection " + str(i) + " is not finite";
+        if (!finite(c.pos, 6) || !finite(&c.rad, 1))
+            return "off-mesh connection " + str(i) + " is not finite or out of range";
     }
-    for (int64_t off = l.verts; off < l.polys; off += 4) {
-        if (!std::isfinite(at<float>(data + off, 0))) return "a vertex is not finite";
+    for (int64_t off = l.verts; off < l.verts + int64_t(12) * h.vertCount; off += 4) {
+        const float v = at<float>(data + off, 0);
+        if (!finite(&v, 1)) return "a vertex is not finite or out of range";
     }
     for (int64_t off = l.detailVerts; off < l.detailVerts + int64_t(12) * h.detailVertCount; off += 4) {
-        if (!std::isfinite(at<float>(data + off, 0))) return "a detail vertex is not finite";
+        const float v = at<float>(data + off, 0);
+        if (!finite(&v, 1)) return "a detail vertex is not finite or out of range";
     }
     return {};
 }

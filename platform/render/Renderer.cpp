@@ -125,6 +125,7 @@ bool Renderer::init() {
         return false;
     }
     prepared_.reserve(512);
+    preparedMesh_.reserve(512);
     casters_.reserve(512);
     opaque_.reserve(512);
     translucent_.reserve(64);

@@ -17,6 +17,9 @@ float CanvasScaler::scaleFor(int screenWidth, int screenHeight) const {
     if (scaleMode == ScaleMode::ExpandFromReference) {
         return std::min(screenWidth / referenceResolution.x, screenHeight / referenceResolution.y);
     }
+    if (scaleMode == ScaleMode::ShorterSide) {
+        return float(std::min(screenWidth, screenHeight)) / std::min(referenceResolution.x, referenceResolution.y);
+    }
     const float logW = std::log2(screenWidth / referenceResolution.x);
     const float logH = std::log2(screenHeight / referenceResolution.y);
     const float match = std::clamp(widthWeight, 0.f, 1.f);

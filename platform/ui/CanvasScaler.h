@@ -7,11 +7,11 @@
 
 namespace plat {
 
-enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ExpandFromReference };
+enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ExpandFromReference, ShorterSide };
 
 template <>
-struct FieldTraits<ScaleMode> : NamedEnumTraits<ScaleMode, 3> {
-    static constexpr std::array<std::string_view, 3> names{"constant", "screen", "expand"};
+struct FieldTraits<ScaleMode> : NamedEnumTraits<ScaleMode, 4> {
+    static constexpr std::array<std::string_view, 4> names{"constant", "screen", "expand", "shorter"};
 };
 
 // How many screen pixels one canvas unit of an overlay canvas covers. Scaling with the
@@ -22,6 +22,10 @@ struct FieldTraits<ScaleMode> : NamedEnumTraits<ScaleMode, 3> {
 // reference rectangle is always on screen and the canvas grows along the other side: a
 // portrait layout keeps its size on a phone and gains room at the sides in landscape. At
 // the reference's own aspect ratio every mode gives the same canvas.
+// Scaling by the shorter side gives the screen's shorter side as many units as the
+// reference's shorter side, whichever way the screen is turned: on a screen turned like the
+// reference it is width (or height) matching, and a thumb-sized control stays thumb-sized
+// when a portrait reference meets a landscape screen instead of growing with its width.
 class CanvasScaler : public Behaviour {
 public:
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;

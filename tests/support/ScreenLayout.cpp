@@ -69,6 +69,70 @@ Area screenArea(const plat::Canvas& canvas, const glm::mat3& m, glm::vec2 lo, gl
     return a;
 }
 
+// Sums of the atlas's coverage (0…1) over [0, x) × [0, y), for the ink under any box.
+class InkSums {
+public:
+    explicit InkSums(const plat::FontAtlas& atlas) : sums_(size_t(kW + 1) * (kH + 1), 0) {
+        if (!atlas.loaded()) return;
+        for (int y = 0; y < kH; ++y) {
+            double row = 0;
+            for (int x = 0; x < kW; ++x) {
+                row += atlas.bitmap()[size_t(y) * kW + x] / 255.0;
+                at(x + 1, y + 1) = at(x + 1, y) + row;
+            }
+        }
+    }
+    // Atlas pixels x0…x1, y0…y1 (fractions round outwards, at least one pixel).
+    double sum(float x0, float y0, float x1, float y1) const {
+        const int a = std::clamp(int(std::floor(std::min(x0, x1))), 0, kW - 1),
+                  b = std::clamp(int(std::floor(std::min(y0, y1))), 0, kH - 1);
+        const int c = std::clamp(int(std::ceil(std::max(x0, x1))), a + 1, kW),
+                  d = std::clamp(int(std::ceil(std::max(y0, y1))), b + 1, kH);
+        return get(c, d) - get(a, d) - get(c, b) + get(a, b);
+    }
+    double mean(float x0, float y0, float x1, float y1) const {
+        const float w = std::max(1.f, std::ceil(std::abs(x1 - x0))), h = std::max(1.f, std::ceil(std::abs(y1 - y0)));
+        return sum(x0, y0, x1, y1) / (w * h);
+    }
+
+private:
+    static constexpr int kW = plat::FontAtlas::kWidth, kH = plat::FontAtlas::kHeight;
+    double& at(int x, int y) { return sums_[size_t(y) * (kW + 1) + x]; }
+    double get(int x, int y) const { return sums_[size_t(y) * (kW + 1) + x]; }
+    std::vector<double> sums_;
+};
+
+const InkSums& inkSums() {
+    static const InkSums sums(font());
+    return sums;
+}
+
+// How much of one glyph's ink the rasteriser draws at its place on screen.
+ScreenLayout::Box::Glyph rasterised(char c, const plat::Canvas& canvas, const glm::mat3& m,
+                                    const plat::FontAtlas::GlyphQuad& q) {
+    const glm::vec2 atlasSize(plat::FontAtlas::kWidth, plat::FontAtlas::kHeight);
+    const glm::vec2 uvA = q.uvAtMin * atlasSize, uvB = q.uvAtMax * atlasSize;  // atlas pixels
+    const glm::vec2 sA = toScreen(canvas, m, q.min), sB = toScreen(canvas, m, q.max);
+    const glm::vec2 texelsPerPixel = (uvB - uvA) / (sB - sA);
+    auto atlasAt = [&](glm::vec2 s) { return uvA + (s - sA) * texelsPerPixel; };
+    const glm::vec2 inkA = toScreen(canvas, m, q.inkMin), inkB = toScreen(canvas, m, q.inkMax);
+    const glm::vec2 ia = atlasAt(inkA), ib = atlasAt(inkB);
+    const float pixelsPerTexel = 1.f / std::abs(texelsPerPixel.x * texelsPerPixel.y);
+    ScreenLayout::Box::Glyph g{c, float(inkSums().sum(ia.x, ia.y, ib.x, ib.y) * pixelsPerTexel), 0};
+    const glm::vec2 lo = glm::min(sA, sB), hi = glm::max(sA, sB);
+    double drawn = 0;
+    for (float y = std::floor(lo.y) + 0.5f; y < hi.y; ++y) {
+        if (y < lo.y) continue;
+        for (float x = std::floor(lo.x) + 0.5f; x < hi.x; ++x) {
+            if (x < lo.x) continue;
+            const glm::vec2 a = atlasAt({x - 0.5f, y - 0.5f}), b = atlasAt({x + 0.5f, y + 0.5f});
+            drawn += inkSums().mean(a.x, a.y, b.x, b.y);
+        }
+    }
+    g.drawn = float(drawn);
+    return g;
+}
+
 glm::vec4 drawnColour(const plat::UiItem& item) {
     glm::vec4 c = glm::clamp(item.graphic->color * item.tint, glm::vec4(0), glm::vec4(1));
     c.w *= item.alpha;
@@ -180,9 +244,10 @@ ScreenLayout::ScreenLayout(plat::World& world) {
                                    a.min.y <= kSlack && a.max.x >= screen_.x - kSlack && a.max.y >= screen_.y - kSlack;
                 if (modal) ++layer;
                 drawn.push_back({a.min, a.max, colour, image});
+                images_.push_back({pathOf(&object), a.min, a.max, &object, false, layer, {}, {}, 21, {}, {}});
                 const plat::Button* button = object.component<plat::Button>();
                 if (button && button->enabled() && button->graphic() == image && !modal) {
-                    boxes_.push_back({pathOf(&object), a.min, a.max, &object, false, layer});
+                    boxes_.push_back({pathOf(&object), a.min, a.max, &object, false, layer, {}, {}, 21, {}, {}});
                 }
                 return;
             }
@@ -190,16 +255,26 @@ ScreenLayout::ScreenLayout(plat::World& world) {
             if (!text || text->text.find_first_not_of(" \n") == std::string::npos) return;
             font().layout(text->text, text->fontSize, text->alignment, own, glyphs);
             Area g;
+            std::vector<Box::Glyph> drawnGlyphs;
+            size_t next = 0;  // the glyphs' characters, in the order laid out (spaces have no quad)
             for (const auto& q : glyphs) {
-                const Area a = screenArea(*canvas, m, q.min, q.max);
+                const Area a = screenArea(*canvas, m, q.inkMin, q.inkMax);
                 g.add(a.min);
                 g.add(a.max);
+                next = text->text.find_first_not_of(" \n", next);
+                char c = next < text->text.size() ? text->text[next++] : '?';
+                if (static_cast<unsigned char>(c) >= 0x80) {  // one '?' for a whole UTF-8 character
+                    c = '?';
+                    while (next < text->text.size() && (static_cast<unsigned char>(text->text[next]) & 0xC0) == 0x80) ++next;
+                }
+                drawnGlyphs.push_back(rasterised(c, *canvas, m, q));
             }
             if (g.empty()) return;
             const Area rect = screenArea(*canvas, m, own.min, own.max);
             std::string shown = text->text;
             std::replace(shown.begin(), shown.end(), '\n', '|');
-            Box b{"\"" + shown + "\" " + pathOf(&object), g.min, g.max, &object, true, layer, rect.min, rect.max};
+            Box b{"\"" + shown + "\" " + pathOf(&object), g.min, g.max, &object, true, layer, rect.min, rect.max, 21, {}, {}};
+            b.glyphs = std::move(drawnGlyphs);
             b.contrast = 1e9f;
             for (glm::vec3 under : backgrounds(drawn, g.min, g.max)) {
                 const float r = contrastRatio(over(under, colour), under);
@@ -265,11 +340,26 @@ std::vector<std::string> ScreenLayout::lowContrast(float minimum) const {
     return out;
 }
 
+std::vector<std::string> ScreenLayout::lostGlyphs(float keep) const {
+    std::vector<std::string> out;
+    for (const Box& b : boxes_) {
+        std::string lost;
+        for (const Box::Glyph& g : b.glyphs) {
+            if (g.ink <= 0 || g.drawn >= keep * g.ink) continue;
+            char s[64];
+            std::snprintf(s, sizeof s, "%s'%c' %.0f%%", lost.empty() ? "" : ", ", g.c, 100 * g.drawn / g.ink);
+            lost += s;
+        }
+        if (!lost.empty()) out.push_back(b.what + " draws too little of its glyphs' ink: " + lost);
+    }
+    return out;
+}
+
 std::vector<std::string> ScreenLayout::problems() const {
     std::vector<std::string> out;
     // Without the font no text has a size, and every text check would pass unseen.
     if (!font().loaded()) out.push_back("the font cannot be loaded: no text can be measured (install fonts-dejavu-core)");
-    for (const std::vector<std::string>& part : {overlaps(), offScreen(), overflowing(), lowContrast()}) {
+    for (const std::vector<std::string>& part : {overlaps(), offScreen(), overflowing(), lowContrast(), lostGlyphs()}) {
         out.insert(out.end(), part.begin(), part.end());
     }
     return out;

@@ -33,17 +33,29 @@ public:
         glm::vec2 ownMin{0}, ownMax{0};  // texts: the rectangle laid out for the glyphs
         float contrast = 21;             // texts: the worst ratio against the background
         glm::vec3 worstBackground{0};
+        struct Glyph {
+            char c;
+            float ink, drawn;  // coverage summed over screen pixels
+        };
+        std::vector<Glyph> glyphs;  // texts
     };
 
     explicit ScreenLayout(plat::World& world);
 
     const std::vector<Box>& boxes() const { return boxes_; }
+    // Every image drawn, button or not, in draw order (`what` is its path).
+    const std::vector<Box>& images() const { return images_; }
     // One line per fault, naming both boxes or the box and the edge.
     std::vector<std::string> overlaps() const;
     std::vector<std::string> offScreen() const;
     // Texts whose glyphs spill out of their own rectangle (nothing wraps or clips).
     std::vector<std::string> overflowing() const;
     std::vector<std::string> lowContrast(float minimum = 4.5f) const;
+    // Glyphs drawn with less than `keep` of their ink: the pixels whose centres fall in the
+    // glyph's drawn quad, each taking the atlas's coverage over its own footprint (what the
+    // mipmaps give), against the ink the glyph has at that size. A quad cut tight to a thin
+    // stroke drawn small can miss every pixel centre, and the letter is not drawn at all.
+    std::vector<std::string> lostGlyphs(float keep = 0.6f) const;
     // Every fault above, overlaps first.
     std::vector<std::string> problems() const;
 
@@ -52,7 +64,7 @@ public:
     static float contrastRatio(glm::vec3 a, glm::vec3 b);
 
 private:
-    std::vector<Box> boxes_;
+    std::vector<Box> boxes_, images_;
     glm::vec2 screen_{0};
 };
 

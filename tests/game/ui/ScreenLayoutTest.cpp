@@ -7,6 +7,8 @@
 // renderer offscreen and kept as DIR/<screen>_<ratio>.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -188,6 +190,11 @@ protected:
         plat::Random::seed(3);
         world = std::make_unique<plat::World>();
         world->input().setScreenSize(GetParam().w, GetParam().h);
+        // The run's counts are the program's: showing the summary once clears what an earlier
+        // test left (a start time on another world's clock), so the run starts at Level1 here.
+        RunSummary::Show(8);
+        for (plat::SceneObject* o : world->roots()) world->destroy(o);
+        frames(1);
     }
     void TearDown() override { plat::UserSettings::resetToDefaults(); }
     void frames(int n) {
@@ -233,14 +240,20 @@ TEST_P(Screens, EveryScreenFitsWithNothingOverlappedCutOffOrHardToRead) {
     frames(1);
     hud->Setting();  // the two toggles unfolded, one on and one off
     hud->virButtonOn();
-    plat::Prefs::setInt(GameManager::kStageKey, 8);  // the widest stage text
     frames(1);
     check("hud_play");
 
     hud->LevelUp();
     frames(30);  // the panel's fade counts frames
     check("level_up");
-    hud->PutAwayChoice();
+    // The middle card taken, as a player would: it counts in the run's summary.
+    plat::Button* card = nullptr;
+    for (plat::Transform* c : hud->skillButton2->children()) {
+        if (!c->sceneObject().isDestroying()) card = c->sceneObject().component<plat::Button>();
+    }
+    ASSERT_NE(card, nullptr);
+    card->press();
+    frames(1);
 
     auto* player = dynamic_cast<JoyStickDemoCharacterController*>(GameManager::RegisteredPlayer());
     ASSERT_NE(player, nullptr);
@@ -263,9 +276,42 @@ TEST_P(Screens, EveryScreenFitsWithNothingOverlappedCutOffOrHardToRead) {
     for (int i = 0; i < 600 && world->scenes().activeName() != "Title"; ++i) frames(1);
     frames(2);
     check("title");
+    // The final exit shows the summary and starts the game again at Level1 under it.
     RunSummary::Show(8);
-    frames(1);
+    load("Level1");
     check("all_cleared");
+}
+
+// A thumb a little in from the lower left corner (15% of the shorter side from both edges)
+// pushes the knob to the rim in eight directions: the base and the knob stay whole on the
+// screen at every ratio, so the joystick is as usable in the corner of a wide screen as on a
+// phone held upright.
+TEST_P(Screens, TheJoystickUnderAThumbNearTheCornerStaysOnTheScreen) {
+    load("Level1");
+    const float shorter = float(std::min(GetParam().w, GetParam().h));
+    const glm::vec2 thumb(shorter * 0.15f);
+    const glm::vec2 screen(GetParam().w, GetParam().h);
+    for (int i = 0; i < 8; ++i) {
+        const float a = float(i) * 0.785398f;  // an eighth of a turn
+        world->input().queuePointerDown(thumb);
+        frames(1);
+        world->input().queuePointerMove(thumb + glm::vec2(std::cos(a), std::sin(a)) * shorter * 0.1f);
+        frames(1);
+        const ScreenLayout layout(*world);
+        int parts = 0;
+        for (const ScreenLayout::Box& b : layout.images()) {
+            const bool base = b.what.ends_with("/JoyStickBack"), knob = b.what.ends_with("/Stick");
+            if (!base && !knob) continue;
+            ++parts;
+            EXPECT_TRUE(b.min.x >= -0.5f && b.min.y >= -0.5f && b.max.x <= screen.x + 0.5f && b.max.y <= screen.y + 0.5f)
+                << b.what << " [" << b.min.x << ", " << b.min.y << "]-[" << b.max.x << ", " << b.max.y
+                << "] leaves the " << GetParam().w << "x" << GetParam().h << " screen, knob pushed at "
+                << i * 45 << " degrees";
+        }
+        EXPECT_EQ(parts, 2) << "the base and the knob are drawn while the thumb is down";
+        world->input().queuePointerUp(thumb);
+        frames(1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, Screens, testing::ValuesIn(kRatios),

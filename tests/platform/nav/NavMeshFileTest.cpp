@@ -136,10 +136,19 @@ dtMeshHeader tileHeader(const std::vector<unsigned char>& f) {
     return h;
 }
 
+size_t align4(size_t n) { return (n + 3) & ~size_t(3); }
+constexpr size_t kVertsOffset = (sizeof(dtMeshHeader) + 3) & ~size_t(3);
+
 size_t polyOffset(const std::vector<unsigned char>& f, int poly) {
     const dtMeshHeader h = tileHeader(f);
-    const size_t verts = (sizeof(dtMeshHeader) + 3) & ~size_t(3);
-    return verts + ((12 * size_t(h.vertCount) + 3) & ~size_t(3)) + sizeof(dtPoly) * size_t(poly);
+    return kVertsOffset + align4(12 * size_t(h.vertCount)) + sizeof(dtPoly) * size_t(poly);
+}
+
+// Where the detail triangles start, as Detour lays the tile out.
+size_t detailTrisOffset(const std::vector<unsigned char>& f) {
+    const dtMeshHeader h = tileHeader(f);
+    return polyOffset(f, h.polyCount) + align4(sizeof(dtLink) * size_t(h.maxLinkCount)) +
+           align4(sizeof(dtPolyDetail) * size_t(h.detailMeshCount)) + align4(12 * size_t(h.detailVertCount));
 }
 
 struct BadMeshFile {
@@ -210,6 +219,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadMeshFiles, testing::Values(
     BadMeshFile{"a polygon with nine corners", [](auto& f) {
         pokeTile<unsigned char>(f, polyOffset(f, 0) + offsetof(dtPoly, vertCount), 9); reseal(f);
     }, "corners"},
+    BadMeshFile{"a vertex ten million units out", [](auto& f) { pokeTile<float>(f, kVertsOffset, 1e7f); reseal(f); },
+                "out of range"},
+    // Detour's nearest-edge search would find no edge and follow a null pointer.
+    BadMeshFile{"detail triangles without outline edges", [](auto& f) {
+        for (int t = 0; t < tileHeader(f).detailTriCount; ++t) pokeTile<unsigned char>(f, detailTrisOffset(f) + t * 4 + 3, 0);
+        reseal(f);
+    }, "no edge on its outline"},
     BadMeshFile{"the link's polygon made walkable", [](auto& f) {
         const int link = tileHeader(f).offMeshBase;
         pokeTile<unsigned char>(f, polyOffset(f, link) + offsetof(dtPoly, areaAndtype), 0); reseal(f);

@@ -77,6 +77,33 @@ TEST(CanvasScaler, ExpandingScalesByTheShorterSideOfTheReference) {
     }
 }
 
+// The shorter side: width matched on every portrait screen (the same canvas as the
+// default), and in landscape the reference's 750 units span the screen's height.
+TEST(CanvasScaler, TheShorterSideMatchesTheReferencesShorterSideEitherWayRound) {
+    struct Case {
+        int w, h;
+        vec2 canvas;
+    };
+    const Case cases[] = {
+        {750, 1334, {750, 1334}}, {540, 960, {750, 1333.333f}}, {540, 1260, {750, 1750}},
+        {720, 960, {750, 1000}},  {960, 720, {1000, 750}},      {1260, 540, {1750, 750}},
+        {1000, 1000, {750, 750}},
+    };
+    for (const Case& c : cases) {
+        test::UiWorld ui(c.w, c.h);
+        plat::Canvas* canvas = ui.canvas("C");
+        auto* scaler = canvas->component<plat::CanvasScaler>();
+        const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+        if (c.w <= c.h) {
+            const vec2 widthMatched = canvas->size();
+            scaler->scaleMode = plat::ScaleMode::ShorterSide;
+            expectNear(canvas->size(), widthMatched, (at + ": as width matching").c_str());
+        }
+        scaler->scaleMode = plat::ScaleMode::ShorterSide;
+        expectNear(canvas->size(), c.canvas, at.c_str());
+    }
+}
+
 // --- rectangles: anchors, pivots, sizes ------------------------------------------------------
 
 struct RectCase {
