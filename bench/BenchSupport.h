@@ -1,6 +1,6 @@
 // Set-up shared by the benchmark programs: a first start's data folder, the percentile of a
-// set of frame times, and an offscreen GL window with the renderer. Header only: every
-// source in bench/ is a program of its own.
+// set of frame times, an offscreen GL window with the renderer, and a real level drawn in it
+// while the autoplay bot plays. Header only: every source in bench/ is a program of its own.
 #pragma once
 #include <algorithm>
 #include <cstdlib>
@@ -10,12 +10,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bot/AutoplayBot.h"
 #include "platform/app/GlWindow.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
+#include "platform/scene/SceneLoading.h"
 #include "platform/services/Random.h"
 #include "platform/store/Prefs.h"
+#include "platform/world/World.h"
 
 namespace bench {
 
@@ -24,6 +27,9 @@ namespace bench {
 inline void freshStart(const std::string& tag) {
     const std::string dir =
         (std::filesystem::temp_directory_path() / ("bladebloom-bench-" + tag + "-" + std::to_string(getpid()))).string();
+    // The last run's store is let go before its folder is: its files are not deleted under
+    // an open database.
+    plat::Prefs::close();
     std::filesystem::remove_all(dir);
     plat::Application::setDataPath(dir);
     plat::Prefs::open(dir);
@@ -65,6 +71,45 @@ struct OffscreenGl {
             return false;
         }
         return true;
+    }
+};
+
+// A real level at width × height in an offscreen window: a first start's data, the level
+// loaded, two seconds played by the bot (so enemies move, effects and health bars show) and
+// five frames drawn to warm the renderer's caches and buffers. `error` says why open() failed.
+struct DrawnLevel {
+    static constexpr float kDt = 1.f / 60;
+    OffscreenGl gl;
+    std::unique_ptr<plat::World> world;  // made after the first start's data is in place
+    std::unique_ptr<AutoplayBot> bot;
+    std::string error;
+    int width = 0, height = 0;
+
+    bool open(const char* level, const std::string& tag, int w, int h) {
+        width = w;
+        height = h;
+        if (!gl.open(w, h)) {
+            error = gl.error;
+            return false;
+        }
+        freshStart(tag);
+        world = std::make_unique<plat::World>();
+        world->input().setScreenSize(w, h);
+        if (!world->scenes().loadNow(level, &error)) return false;
+        bot = std::make_unique<AutoplayBot>(*world);
+        for (int i = 0; i < 120; ++i) play();
+        for (int i = 0; i < 5; ++i) draw();
+        return true;
+    }
+    // One game frame and the bot's look at it.
+    void play() {
+        world->frame(kDt);
+        bot->step();
+    }
+    void draw() { gl.renderer.draw(*world, width, height); }
+    ~DrawnLevel() {
+        bot.reset();
+        world.reset();  // before the renderer and its GL context go
     }
 };
 

@@ -109,6 +109,30 @@ struct Fight {
         for (const auto& a : agents) n += a && glm::length(a->velocity()) > 0.1f;
         return n;
     }
+    // How deep the pile is: ninjas whose centre lies within one agent radius (0.4) of another
+    // ninja's, i.e. standing more than half inside a neighbour; and ninjas within 2 units of
+    // the hero (a ring of strikers 1.2 out holds about ten).
+    int insideOthers() const {
+        std::vector<glm::vec3> at;
+        for (const auto& a : agents) {
+            if (a) at.push_back(a->transform().position());
+        }
+        int n = 0;
+        for (size_t i = 0; i < at.size(); ++i) {
+            for (size_t j = 0; j < at.size(); ++j) {
+                if (i != j && glm::distance(at[i], at[j]) < 0.4f) {
+                    ++n;
+                    break;
+                }
+            }
+        }
+        return n;
+    }
+    int nearHero(const glm::vec3& hero, float within) const {
+        int n = 0;
+        for (const auto& a : agents) n += a && glm::distance(a->transform().position(), hero) < within;
+        return n;
+    }
     int alive() const {
         int n = 0;
         for (const auto& a : agents) n += bool(a);
@@ -140,6 +164,10 @@ void runFight(benchmark::State& state, bool enemyPairs) {
     state.counters["moving_at_start"] = movingAtStart;
     state.counters["moving_at_end"] = fight.moving();
     state.counters["ninjas_left"] = fight.alive();
+    state.counters["inside_others"] = fight.insideOthers();
+    const glm::vec3 hero = JoyStickDemoCharacterController::Registered()->transform().position();
+    state.counters["near_hero_2"] = fight.nearHero(hero, 2);
+    state.counters["near_hero_4"] = fight.nearHero(hero, 4);
     state.counters["objects"] = static_cast<double>(fight.world.liveObjectCount());
     state.SetLabel(fight.world.scenes().activeName());
 }

@@ -12,10 +12,13 @@ target_link_options(bladebloom_page PRIVATE
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=67108864
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','addRunDependency','removeRunDependency']"
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+  # The navigation meshes the build baked (Assets::bakedRoot finds them at /baked).
+  "--preload-file=${CMAKE_BINARY_DIR}/baked/scenes@/baked/scenes"
   "--exclude-file=*.md"
   # The UI font, at the path the desktop reads it from.
   "--preload-file=${WEB_FONT}@${WEB_FONT}")
 # The packed data follows the assets.
 file(GLOB_RECURSE PAGE_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-set_property(TARGET bladebloom_page APPEND PROPERTY LINK_DEPENDS ${PAGE_ASSETS}
+add_dependencies(bladebloom_page navmeshes)
+set_property(TARGET bladebloom_page APPEND PROPERTY LINK_DEPENDS ${PAGE_ASSETS} ${NAV_BAKE_STAMP}
   ${CMAKE_SOURCE_DIR}/platform/web/page_library.js)

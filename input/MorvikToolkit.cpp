@@ -34,7 +34,10 @@ plat::Canvas* MorvikToolkit::CreateSimpleStandardCanvas() {
     auto* canvas = obj->addComponent<plat::Canvas>();
     canvas->renderMode = plat::RenderMode::ScreenSpaceOverlay;
     auto* scaler = obj->addComponent<plat::CanvasScaler>();
-    scaler->scaleMode = plat::ScaleMode::ScaleWithScreenSize;
+    // Width matched on a portrait screen; on a landscape one the same 750 units span its
+    // height, so the joystick keeps its size under the thumb instead of growing with the
+    // screen's width and running off the bottom.
+    scaler->scaleMode = plat::ScaleMode::ShorterSide;
     scaler->referenceResolution = {750, 1334};
     return canvas;
 }

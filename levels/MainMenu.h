@@ -29,7 +29,7 @@ public:
 
 private:
     static constexpr glm::vec4 kLabelColor{1, 1, 1, 1};
-    static constexpr glm::vec4 kDisabledLabelColor{0.62f, 0.66f, 0.72f, 1};
+    static constexpr glm::vec4 kDisabledLabelColor{0.68f, 0.71f, 0.76f, 1};  // 4.5:1 on the greyed button
 
     // A scene name that this build can load; the last answer is kept (checked per frame).
     bool CanContinueTo(const std::string& scene);

@@ -70,7 +70,7 @@ void FeedbackOverlay::build() {
     canvas_->renderMode = plat::RenderMode::ScreenSpaceOverlay;
     canvas_->sortOrder = kSortOrder;
     auto* scaler = root.addComponent<plat::CanvasScaler>();  // the HUD's own scale
-    scaler->scaleMode = plat::ScaleMode::ScaleWithScreenSize;
+    scaler->scaleMode = plat::ScaleMode::ExpandFromReference;
     scaler->referenceResolution = {750, 1334};
     plat::World& world = plat::World::current();
     for (Number& n : numbers_) {

@@ -76,7 +76,7 @@ void RunSummary::Show(int levels) {
     canvas->renderMode = plat::RenderMode::ScreenSpaceOverlay;
     canvas->sortOrder = kSortOrder;
     auto* scaler = root->addComponent<plat::CanvasScaler>();
-    scaler->scaleMode = plat::ScaleMode::ScaleWithScreenSize;
+    scaler->scaleMode = plat::ScaleMode::ExpandFromReference;
     scaler->referenceResolution = {750, 1334};
     plat::SceneObject* panel = world.createObject("Panel", &root->transform());
     auto* rect = panel->addComponent<plat::UiRect>();

@@ -24,6 +24,10 @@ void setObjectActive(plat::Component* c, bool on) {
     if (c) c->sceneObject().setActive(on);
 }
 
+void showWords(plat::Text* label, const char* words) {
+    if (label && label->text != words) label->text = words;
+}
+
 }  // namespace
 
 // --- skill choice ------------------------------------------------------------------------
@@ -100,6 +104,15 @@ void UIManager::DestroyLevelUp() {
     }
 }
 
+void UIManager::PutAwayChoice() {
+    if (!_choiceOpen) return;
+    _pendingLevelUps = 0;
+    stopRoutines();  // the fade would make the cards of the put-away choice pressable
+    DestroyLevelUp();
+    if (skillBackGround) skillBackGround->sceneObject().setActive(false);
+    plat::Time::setTimeScale(1);
+}
+
 plat::Routine UIManager::UpdateProgress(float duration, std::function<void(float)> updateAction,
                                         std::function<void()> callBack) {
     float timer = 0;
@@ -174,7 +187,7 @@ void UIManager::onFrame() {
 
     // Keys and a controller play the choice too: 1, 2 and 3 take the cards left to right
     // (once they are pressable, as a finger's press).
-    if (_choiceOpen) {
+    if (_choiceOpen && !plat::Time::paused()) {
         const plat::Key keys[3] = {plat::Key::Num1, plat::Key::Num2, plat::Key::Num3};
         plat::Ref<plat::Button>* cards[3] = {&bt1, &bt2, &bt3};
         for (int k = 0; k < 3; ++k) {
@@ -200,6 +213,9 @@ void UIManager::onFrame() {
     if (music && musicButtonImage.size() >= 2) {
         if (auto* image = music->component<plat::Image>()) image->sprite = musicButtonImage[musicBool ? 0 : 1];
     }
+    // The icons' state in words too; written only on a change, so a steady frame costs nothing.
+    showWords(virLabel.get(), virBool ? "Vibration: On" : "Vibration: Off");
+    showWords(musicLabel.get(), musicBool ? "Music: On" : "Music: Off");
 }
 
 void UIManager::Setting() {
@@ -267,6 +283,8 @@ void UIManager::reflect(plat::Reflector<UIManager>& r) {
         .field("music", &U::music)
         .field("virButtonImage", &U::virButtonImage)
         .field("musicButtonImage", &U::musicButtonImage)
+        .field("virLabel", &U::virLabel)
+        .field("musicLabel", &U::musicLabel)
         .field("virBool", &U::virBool)
         .field("musicBool", &U::musicBool)
         .field("settingOpen", &U::settingOpen)
@@ -288,6 +306,7 @@ void UIManager::reflect(plat::Reflector<UIManager>& r) {
             return std::vector<int>(a.begin(), a.end());
         })
         .method("DestroyLevelUp", &U::DestroyLevelUp)
+        .method("PutAwayChoice", &U::PutAwayChoice)
         .method("OnSelectSkill", &U::OnSelectSkill)
         .method("Setting", &U::Setting)
         .method("LoseButton", &U::LoseButton)

@@ -37,6 +37,7 @@ public:
     plat::Ref<plat::Button> settings;    // unfolds and folds the two toggles
     plat::Ref<plat::Button> vir, music;  // vibration and music toggles
     std::vector<plat::Sprite> virButtonImage, musicButtonImage;  // [0] on, [1] off
+    plat::Ref<plat::Text> virLabel, musicLabel;  // beside the icons: "Vibration: On" / "Off", "Music: ..."
     bool virBool = true;                 // vibration on: enemies' haptic pulses play (both kept in UserSettings)
     bool musicBool = true;               // music on: the icon and the mixer's music follow it
     plat::Ref<plat::Image> hpImage;      // fill = Hp / MaxHp
@@ -54,6 +55,9 @@ public:
     std::array<int, 3> GenerateNumber3();
     // Removes the cards on show (at the end of the frame); opens a waiting choice.
     void DestroyLevelUp();
+    // Puts an open choice and any waiting ones away without a card (a restart from the pause
+    // panel resets the hero's record anyway): cards gone, panel hidden, time scale 1.
+    void PutAwayChoice();
     // Counts kFadeStepPerFrame per frame (not game time, so it runs while time is stopped):
     // updateAction(timer / duration) at once and then each frame, callBack once timer >
     // duration.

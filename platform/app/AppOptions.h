@@ -14,7 +14,8 @@ struct AppOptions {
     std::string untilScene;           // stop once this scene is active
     int64_t frames = -1;              // stop after this many frames (-1: no limit)
     float dt = 1.f / 60;              // fixed frame time of headless runs, seconds
-    uint32_t seed = 1;
+    uint32_t seed = 1;                // the run's random seed once RunSeed has chosen it
+    bool seedGiven = false;           // --seed, or a replay's: kept as it is
     int screenWidth = 750;            // headless default; the window starts at 540 × 960
     int screenHeight = 1334;
     bool screenGiven = false;

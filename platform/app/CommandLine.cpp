@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <ostream>
 
+#include "platform/services/Application.h"
+
 namespace plat {
 namespace {
 
@@ -44,6 +46,10 @@ bool usableFolder(const std::string& dir, std::string& why) {
 
 }  // namespace
 
+std::string CommandLine::versionLine() {
+    return std::string(Application::productName()) + " " + Application::version() + " (build " + Application::build() + ")";
+}
+
 std::optional<int> CommandLine::parse(int argc, const char* const* argv, AppOptions& o,
                                       std::ostream& out, std::ostream& err) {
     std::string screen, frames, dt, every;
@@ -55,8 +61,11 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, AppOpti
     cli.add_option("--until-scene", o.untilScene, "stop once this scene is active");
     cli.add_option("--frames", frames, "stop after this many frames (0 … 1000000000)");
     cli.add_option("--dt", dt, "frame time of headless runs, seconds (0.0001 … 1)");
-    cli.add_option("--seed", o.seed, "random seed");
-    cli.add_option("--screen", screen, "screen size WxH in pixels");
+    cli.add_option("--seed", o.seed,
+                   "random seed (default: a window run takes one from the clock and logs it, a headless run 1)");
+    cli.add_option("--screen", screen,
+                   "the window's size WxH (default: as it was left, 540x960 at first); headless: the screen in pixels, "
+                   "750x1334");
     cli.add_option("--data-dir", o.dataDir, "folder of the preference store and the log");
     cli.add_option("--screenshots", o.screenshotsDir, "write PNG screenshots to this folder");
     cli.add_option("--every", every, "frames between screenshots (1 … 1000000)");
@@ -72,10 +81,14 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, AppOpti
     cli.add_option("--debug-draw", o.debugDraw,
                    "window: drawings on from the start, any of nav,links,agents,colliders,triggers,frustum");
     cli.add_flag("--audio", o.audio, "headless runs: play sound too (SDL_AUDIODRIVER chooses where), in real time");
+    cli.set_version_flag("--version", versionLine(), "print the version and the commit it was built from, then exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         out << cli.help();
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        out << versionLine() << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
         err << "bladebloom: " << e.what() << "\n";
@@ -120,6 +133,7 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, AppOpti
     if (cli.count("--replay") && o.replayPath.empty()) return refuse("--replay is empty (name a replay file)");
 
     if (!o.script.empty()) o.headless = true;
+    o.seedGiven = cli.count("--seed") > 0;
     if (!o.headless && !o.screenGiven) {
         o.screenWidth = 540;
         o.screenHeight = 960;

@@ -1,6 +1,7 @@
 #pragma once
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 #include "platform/app/AppOptions.h"
 
@@ -17,9 +18,12 @@ public:
     static constexpr int kMaxScreenSide = 16384;  // pixels
 
     // Fills `o` from the arguments. Empty when the game should start; otherwise the exit
-    // status to end with (0 after --help, 2 for a refused flag, its message written to `err`).
+    // status to end with (0 after --help or --version, 2 for a refused flag, its message
+    // written to `err`).
     static std::optional<int> parse(int argc, const char* const* argv, AppOptions& o,
                                     std::ostream& out, std::ostream& err);
+    // What --version prints: "Bladebloom 1.0.0 (build 0123456789ab)".
+    static std::string versionLine();
 };
 
 }  // namespace plat

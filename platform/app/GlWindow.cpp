@@ -5,6 +5,8 @@
 #include <emscripten.h>
 #endif
 
+#include "platform/app/Desktop.h"
+#include "platform/app/WindowSettings.h"
 #include "platform/render/Gl.h"
 
 namespace plat {
@@ -42,9 +44,15 @@ std::unique_ptr<GlWindow> GlWindow::create(const Config& config, std::string* er
     flags |= config.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    WindowPlace place{config.x, config.y, config.width, config.height, config.positioned};
+    if (config.fitDisplays)
+        place = WindowPlacement::fit(place, Desktop::usableAreas(), {}, config.keepSize, WindowSettings::kMinEdge,
+                                     WindowSettings::kDefaultWidth, WindowSettings::kDefaultHeight);
     std::unique_ptr<GlWindow> w(new GlWindow);
-    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  config.width, config.height, flags);
+    w->windowed_ = place;
+    w->window_ = SDL_CreateWindow(config.title.c_str(), place.positioned ? place.x : int(SDL_WINDOWPOS_CENTERED),
+                                  place.positioned ? place.y : int(SDL_WINDOWPOS_CENTERED), place.width,
+                                  place.height, flags);
     if (!w->window_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("cannot open a window");
@@ -61,7 +69,48 @@ std::unique_ptr<GlWindow> GlWindow::create(const Config& config, std::string* er
     // Late swaps tear rather than halve the frame rate where adaptive sync exists.
     if (config.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!config.vsync) SDL_GL_SetSwapInterval(0);
+    w->managed_ = Desktop::managesFullscreen(w->window_);
+    if (config.fullscreen && !w->managed_) {
+        // SDL believes the window covers the display; nobody made it so.
+        SDL_SetWindowFullscreen(w->window_, 0);
+        SDL_SetWindowSize(w->window_, place.width, place.height);
+        w->cover();
+    }
+    if (config.fitDisplays && !w->fullscreen()) w->fitBorders(config);
     return w;
+}
+
+WindowPlace GlWindow::place() const {
+    WindowPlace p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    p.positioned = true;
+    return p;
+}
+
+// The title bar and edges are known once the window manager has framed the window: a window
+// that fitted the display without them may not with them.
+void GlWindow::fitBorders(const Config& config) {
+    WindowBorders b;
+    if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0) return;
+    if (b.top == 0 && b.left == 0 && b.bottom == 0 && b.right == 0) return;
+    const WindowPlace now = place();
+    const WindowPlace fitted =
+        WindowPlacement::fit(now, Desktop::usableAreas(), b, config.keepSize, WindowSettings::kMinEdge,
+                             WindowSettings::kDefaultWidth, WindowSettings::kDefaultHeight);
+    if (fitted.width != now.width || fitted.height != now.height) SDL_SetWindowSize(window_, fitted.width, fitted.height);
+    if (fitted.x != now.x || fitted.y != now.y) SDL_SetWindowPosition(window_, fitted.x, fitted.y);
+    windowed_ = fitted;
+}
+
+void GlWindow::cover() {
+    DesktopRect d;
+    if (!Desktop::displayArea(window_, d)) return;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, d.x, d.y);
+    SDL_SetWindowSize(window_, d.width, d.height);
+    SDL_RaiseWindow(window_);
+    covering_ = true;
 }
 
 GlWindow::~GlWindow() {
@@ -76,11 +125,35 @@ void GlWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableS
 void GlWindow::windowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
 void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
 
+void GlWindow::position(int& x, int& y) const { SDL_GetWindowPosition(window_, &x, &y); }
+
 bool GlWindow::fullscreen() const {
-    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    return covering_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
-void GlWindow::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+void GlWindow::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (on) {
+        windowed_ = place();
+        if (managed_)
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        else
+            cover();
+        return;
+    }
+    if (covering_) {
+        covering_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+    }
+    // Some drivers leave the window at the display's size when full screen ends.
+    const WindowPlace now = place();
+    if (now.width != windowed_.width || now.height != windowed_.height)
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    if (windowed_.positioned && (now.x != windowed_.x || now.y != windowed_.y))
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+}
 
 uint32_t GlWindow::id() const { return SDL_GetWindowID(window_); }
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/WindowPlacement.h"
+
 struct SDL_Window;
 
 namespace plat {
@@ -16,6 +18,12 @@ public:
     struct Config {
         std::string title = "Bladebloom";
         int width = 540, height = 960;  // points [Limit: > 0]
+        int x = 0, y = 0;               // top left of the inside, desktop points, when `positioned`
+        bool positioned = false;        // false: centred
+        // Moved, and unless `keepSize` shrunk, so that all of it is on a display's usable area
+        // (WindowPlacement::fit), borders included once the window manager has drawn them.
+        bool fitDisplays = false;
+        bool keepSize = false;
         bool visible = true;
         bool resizable = true;
         bool fullscreen = false;
@@ -31,6 +39,11 @@ public:
     void drawableSize(int& width, int& height) const;
     void windowSize(int& width, int& height) const;
     void swap();
+    // Top left of the inside, desktop points.
+    void position(int& x, int& y) const;
+    // Full screen covers the window's display: through the window manager where there is one,
+    // else (Desktop::managesFullscreen) by the window itself, borderless at the display's
+    // size. Leaving it gives back the size and place the window had before.
     bool fullscreen() const;
     void setFullscreen(bool on);
     uint32_t id() const;
@@ -41,8 +54,15 @@ public:
 
 private:
     GlWindow() = default;
+    WindowPlace place() const;
+    void cover();
+    void fitBorders(const Config& config);
+
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    bool managed_ = true;     // the window manager carries out full screen
+    bool covering_ = false;   // full screen by covering the display ourselves
+    WindowPlace windowed_;    // the place to come back to from full screen
 };
 
 }  // namespace plat

@@ -51,6 +51,14 @@ std::unique_ptr<WindowSession> WindowSession::open(World& world, const AppOption
     config.width = settings.width;
     config.height = settings.height;
     config.fullscreen = settings.fullscreen;
+    config.x = settings.x;
+    config.y = settings.y;
+    config.positioned = settings.positioned;
+#ifndef __EMSCRIPTEN__
+    // What was remembered may not fit the displays there are now; a size asked for is kept.
+    config.fitDisplays = true;
+    config.keepSize = o.screenGiven;
+#endif
     std::unique_ptr<WindowSession> s(new WindowSession(world, o, std::move(perFrame)));
     s->window_ = GlWindow::create(config, &error);
     if (!s->window_) {
@@ -108,6 +116,8 @@ WindowSession::~WindowSession() {
     if (!window_->fullscreen()) {
         settings.width = sizes_.windowW;
         settings.height = sizes_.windowH;
+        window_->position(settings.x, settings.y);
+        settings.positioned = true;
     }
     settings.fullscreen = window_->fullscreen();
     settings.save();

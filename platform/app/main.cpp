@@ -8,6 +8,7 @@
 #include "platform/app/AudioPacing.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/HeadlessLoop.h"
+#include "platform/app/RunSeed.h"
 #include "platform/app/ScenarioRunner.h"
 #include "platform/app/WindowLoop.h"
 #include "platform/replay/Replay.h"
@@ -20,7 +21,6 @@
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
-#include "platform/services/Random.h"
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/PlatformSettings.h"
 #include "platform/store/Prefs.h"
@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         o.seed = replay.start.seed;
+        o.seedGiven = true;
         o.scene = replay.start.scene;
         o.screenWidth = replay.start.screenWidth;
         o.screenHeight = replay.start.screenHeight;
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     // Without --data-dir a replay's saved game lives in memory only: the player's is untouched.
     if (!o.replayPath.empty()) plat::ReplayPlayer::restorePrefs(plat::Prefs::store(), replay.start.prefs);
     if (!o.headless) plat::PlatformSettings::open(data);
-    plat::Random::seed(o.seed);
+    plat::RunSeed::start(o, plat::RunSeed::clockNow());
     plat::Application::setScreenSize(o.screenWidth, o.screenHeight);
 
     if (!std::filesystem::is_directory(std::filesystem::path(plat::Assets::root()) / "scenes")) {

@@ -6,10 +6,7 @@
 namespace plat {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = detail::HandleSlot;
 
 // Slots are reused; the generation tells a reused slot from the one a handle was made for.
 struct HandleTable {
@@ -22,7 +19,11 @@ HandleTable& table() {
     return t;
 }
 
+void publish(const HandleTable& t) { detail::handleView = {t.slots.data(), static_cast<uint32_t>(t.slots.size())}; }
+
 }  // namespace
+
+constinit detail::HandleView detail::handleView{};
 
 Object::Object() {
     auto& t = table();
@@ -33,6 +34,7 @@ Object::Object() {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
+        publish(t);
     }
     t.slots[index].object = this;
     id_ = ObjectId{index, t.slots[index].generation};
@@ -46,12 +48,6 @@ Object::~Object() {
     ++s.generation;
     if (s.generation == 0) s.generation = 1;
     t.freeSlots.push_back(id_.index);
-}
-
-bool Object::alive(ObjectId id) {
-    auto& t = table();
-    return id.generation != 0 && id.index < t.slots.size() &&
-           t.slots[id.index].generation == id.generation;
 }
 
 Object* Object::find(ObjectId id) { return alive(id) ? table().slots[id.index].object : nullptr; }

@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -115,15 +116,21 @@ void Transform::markBelowDirty() {
     }
 }
 
+// Setting what is already there changes nothing: no new version, no matrices to redo
+// below (a crowd standing still rewrites its poses and health bars every frame).
 void Transform::setLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     markDirty();
 }
 void Transform::setLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    const glm::quat n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     markDirty();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     markDirty();
 }
@@ -155,7 +162,9 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(const glm::vec3& p) {
-    setLocalPosition(parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1)) : p);
+    // World matrices are affine (translation, rotation, scale down the chain): the cheaper
+    // inverse serves.
+    setLocalPosition(parent_ ? glm::vec3(glm::affineInverse(parent_->localToWorld()) * glm::vec4(p, 1)) : p);
 }
 
 void Transform::setRotation(const glm::quat& q) {

@@ -75,6 +75,12 @@ private:
     bool halted_ = false;           // arrived, stopped or speed 0: the crowd target is a zero velocity
     bool arrived_ = false;          // halted because the path ran out within stoppingDistance
     bool replan_ = false;           // the next request searches a whole new path
+    bool queued_ = false;           // held to the pace of one ahead on its way (see NavCrowd::queue)
+    float heldTo_ = -1;             // that pace, units/s
+    bool parked_ = false;           // sat out the last crowd step (see NavCrowd::park)
+    int blockedBy_ = -1;            // crowd index of the agent it waits behind
+    uint32_t touchedStep_ = 0;      // NavCrowd::step in which an agent without destination touched it
+    float stepSpeed_ = 0;           // how fast the last crowd step really moved it, pushes included, units/s
     glm::vec3 arrivedAt_{0};        // the destination when it arrived
     glm::vec3 restAt_{0};           // where it came to rest after arriving
     unsigned destinationRef_ = 0;   // mesh polygon of destinationOnMesh_

@@ -26,6 +26,25 @@ constexpr float kArrivedSlack = 0.05f;
 // from where it came to rest, it walks back, units.
 constexpr float kRestSpeed = 0.05f;
 constexpr float kPushedOff = 0.25f;
+// Queueing (see NavCrowd::queue): an agent held up by one ahead goes no faster than that
+// one, and never below kQueuedSpeed (the crowd divides by the top speed), units/s; a
+// change of that pace under kHoldStep is not handed on, units/s. It is held up by a
+// neighbour in front (on its way's side) and nearer its goal, either bound for a
+// destination no farther than kSameGoal from its own, units, or slower than
+// kStandingSpeed, units/s, that near its goal; from kQueueGap short of touching, units,
+// plus its braking distance. It may close the gap to that one in kHeadway, seconds.
+constexpr float kQueuedSpeed = 0.01f;
+constexpr float kHoldStep = 0.05f;
+constexpr float kStandingSpeed = 0.5f;
+constexpr float kHeadway = 0.25f;
+constexpr float kSameGoal = 1.5f;
+constexpr float kQueueGap = 0.05f;
+// A standing or waiting agent slower than this is parked for the crowd's step, units/s.
+constexpr float kParkSpeed = 0.05f;
+// ... and not closer to a neighbour than this share of their two radii.
+constexpr float kParkOverlap = 0.9f;
+// ... nor while this near an agent without a destination, units beyond touching.
+constexpr float kFreeTouch = 0.2f;
 // How far from an agent's transform the mesh is searched when it joins, units: farther
 // away it counts as off the mesh.
 const float kPlacementExtents[3] = {1.5f, 2.0f, 1.5f};
@@ -66,6 +85,8 @@ void NavCrowd::freeMesh() {
         if (e.agent) e.agent->crowdIndex_ = -1;
     }
     dtFreeCrowd(crowd);
+    parked.clear();
+    lastDestination.valid = false;
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
     crowd = nullptr;
@@ -109,6 +130,7 @@ int NavCrowd::filterFor(uint16_t flags) {
             return 0;
         }
         filterCount = n;
+        lastDestination.valid = false;  // filters were renumbered
         for (Entry& e : entries) {
             if (!live(e)) continue;
             e.filter = moved[e.filter];
@@ -131,7 +153,7 @@ dtCrowdAgentParams NavCrowd::paramsOf(const NavAgent& a, const Entry& e) const {
     p.maxAcceleration = std::max(0.0f, a.acceleration);
     // Never 0: the crowd divides by it when it starts an off-mesh link. Standing still
     // is done with a zero velocity request instead (see steer()).
-    p.maxSpeed = std::max(0.01f, a.speed);
+    p.maxSpeed = std::max(kQueuedSpeed, a.queued_ ? std::min(a.heldTo_, a.speed) : a.speed);
     // The crowd looks at only 32 agents in the grid cells round this range and collides
     // with the nearest 6 of them: a wide range in a dense crowd misses the true neighbours.
     p.collisionQueryRange = p.radius * 5;
@@ -143,6 +165,7 @@ dtCrowdAgentParams NavCrowd::paramsOf(const NavAgent& a, const Entry& e) const {
         p.obstacleAvoidanceType = static_cast<unsigned char>(std::min(a.avoidance, 3) - 1);
     }
     p.queryFilterType = static_cast<unsigned char>(e.filter);
+    p.userData = const_cast<NavAgent*>(&a);  // read back by queueing neighbours
     return p;
 }
 
@@ -181,6 +204,9 @@ bool NavCrowd::place(Entry& e, const glm::vec3& p) {
         a.writtenVersion_ = a.transform().version();
         return false;
     }
+    a.queued_ = a.parked_ = false;
+    a.blockedBy_ = -1;
+    a.heldTo_ = -1;
     dtCrowdAgentParams params = paramsOf(a, e);
     int idx = crowd->addAgent(nearest, &params);
     if (idx < 0) {
@@ -205,6 +231,8 @@ void NavCrowd::rebuildCrowd(int newCapacity, float radius) {
     }
     dtFreeCrowd(crowd);
     crowd = nullptr;
+    parked.clear();
+    lastDestination.valid = false;
     if (!mesh) return;
     int listed = 0;
     float widest = radius;
@@ -228,12 +256,18 @@ void NavCrowd::rebuildCrowd(int newCapacity, float radius) {
 
 bool NavCrowd::resolveDestination(Entry& e) {
     NavAgent& a = *e.agent;
-    dtPolyRef ref = 0;
-    float nearest[3];
-    query->findNearestPoly(&a.destination_.x, kDestinationExtents, filterOf(e), &ref, nearest);
-    if (!ref) return false;
-    a.destinationRef_ = ref;
-    a.destinationOnMesh_ = vec(nearest);
+    // A crowd chasing one character asks for the same point, under the same filter, once per
+    // agent per frame: the last answer is kept.
+    LastDestination& last = lastDestination;
+    if (!last.valid || last.asked != a.destination_ || last.filter != e.filter) {
+        dtPolyRef ref = 0;
+        float nearest[3];
+        query->findNearestPoly(&a.destination_.x, kDestinationExtents, filterOf(e), &ref, nearest);
+        last = {a.destination_, vec(nearest), ref, e.filter, true};
+    }
+    if (!last.ref) return false;
+    a.destinationRef_ = last.ref;
+    a.destinationOnMesh_ = last.onMesh;
     return true;
 }
 
@@ -340,6 +374,11 @@ void NavCrowd::steer(Entry& e, float dt) {
         return;
     }
     if (!a.requestPending_) return;
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->targetRef == a.destinationRef_ &&
+        vec(ag->targetPos) == a.destinationOnMesh_) {
+        a.requestPending_ = false;  // asked again for the target it has
+        return;
+    }
     if (ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
         distance2D(ag->targetPos, a.destinationOnMesh_) < kSlideTargetDistance) {
         // A small move of the destination slides the end of the path along the mesh.
@@ -353,6 +392,117 @@ void NavCrowd::steer(Entry& e, float dt) {
         }
     }
     requestPath(a);
+}
+
+void NavCrowd::queue(Entry& e) {
+    NavAgent& a = *e.agent;
+    float cap = heldTo(a, *crowdAgent(a));
+    if (cap >= 0.95f * a.speed) cap = -1;  // the one ahead keeps its pace: no need to hold back
+    if (cap < 0) a.blockedBy_ = -1;
+    const bool held = cap >= 0;
+    if (held == a.queued_ && (!held || std::abs(cap - a.heldTo_) < kHoldStep)) return;
+    a.queued_ = held;
+    a.heldTo_ = held ? cap : -1;
+    dtCrowdAgentParams params = paramsOf(a, e);
+    crowd->updateAgentParameters(a.crowdIndex_, &params);
+}
+
+float NavCrowd::heldTo(NavAgent& a, const dtCrowdAgent& ag) const {
+    // Agents that steer round others find their own way.
+    if (a.avoidance > 0) return -1;
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || !a.hasDestination_ || a.halted_) return -1;
+    // Walking a path (a first part of it while the whole is searched for).
+    if (ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY ||
+        ag.targetState == DT_CROWDAGENT_TARGET_FAILED || ag.ncorners == 0) {
+        return -1;
+    }
+    // The way: toward the next corner of the path (kept while waiting).
+    glm::vec2 way(ag.cornerVerts[0] - ag.npos[0], ag.cornerVerts[2] - ag.npos[2]);
+    const float wayLength = glm::length(way);
+    if (wayLength < 1e-3f) return -1;
+    way /= wayLength;
+    const float v = dtVlen(ag.vel);
+    const float reach = ag.params.radius + kQueueGap + v * v / (2 * std::max(ag.params.maxAcceleration, 0.01f));
+    const float toGoal = distance2D(ag.npos, a.destinationOnMesh_);
+    // The pace of nb when it is in the way, -1 when not.
+    auto paceAhead = [&](const dtCrowdAgent& nb) {
+        if (!nb.active || &nb == &ag) return -1.0f;
+        const glm::vec2 to(nb.npos[0] - ag.npos[0], nb.npos[2] - ag.npos[2]);
+        const float contact = reach + nb.params.radius;
+        if (glm::dot(to, to) > contact * contact) return -1.0f;
+        if (glm::dot(to, way) <= 0) return -1.0f;  // beside or behind
+        const auto* other = static_cast<const NavAgent*>(nb.params.userData);
+        if (!other) return -1.0f;
+        // Nearer this one's goal: of agents bound for one place, none ever waits for
+        // another that waits for it.
+        const float itsToGoal = distance2D(nb.npos, a.destinationOnMesh_);
+        if (itsToGoal >= toGoal) return -1.0f;
+        // Bound for the same place, or standing at it (the one chased, or those round it).
+        const bool sameGoal = other->hasDestination_ &&
+                              glm::distance(other->destinationOnMesh_, a.destinationOnMesh_) <= kSameGoal;
+        if (!sameGoal && !(itsToGoal <= kSameGoal && other->stepSpeed_ <= kStandingSpeed)) return -1.0f;
+        // How fast it really goes (its velocity, or less when others hold it in place),
+        // plus what closes the gap in kHeadway: less than its pace once nearer than kQueueGap.
+        const float pace = other->halted_ ? 0.0f : std::min(dtVlen(nb.vel), other->stepSpeed_);
+        const float gap = glm::length(to) - ag.params.radius - nb.params.radius;
+        return std::max(0.0f, pace + (gap - kQueueGap) / kHeadway);
+    };
+    // The one it was held by last, first: a parked agent's neighbour list is not kept up.
+    if (a.blockedBy_ >= 0 && a.blockedBy_ < capacity) {
+        const float pace = paceAhead(*crowd->getAgent(a.blockedBy_));
+        if (pace >= 0 && (a.parked_ || pace <= kQueuedSpeed)) return pace;
+    }
+    if (a.parked_) return -1;  // walks a step, and the crowd finds its neighbours again
+    float slowest = -1;
+    for (int i = 0; i < ag.nneis; ++i) {
+        const float pace = paceAhead(*crowd->getAgent(ag.neis[i].idx));
+        if (pace < 0 || (slowest >= 0 && pace >= slowest)) continue;
+        slowest = pace;
+        a.blockedBy_ = ag.neis[i].idx;
+    }
+    return slowest;
+}
+
+void NavCrowd::markTouchedByFree(const Entry& e) {
+    const NavAgent& a = *e.agent;
+    if (a.hasDestination_) return;
+    const dtCrowdAgent* ag = crowdAgent(a);
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) return;
+    for (int i = 0; i < ag->nneis; ++i) {
+        const dtCrowdAgent* nb = crowd->getAgent(ag->neis[i].idx);
+        const float touch = ag->params.radius + nb->params.radius + kFreeTouch;
+        if (ag->neis[i].dist > touch * touch) continue;  // squared, as the crowd keeps them
+        if (auto* other = static_cast<NavAgent*>(nb->params.userData)) other->touchedStep_ = step;
+    }
+}
+
+void NavCrowd::park(Entry& e) {
+    NavAgent& a = *e.agent;
+    a.parked_ = false;
+    if (!a.hasDestination_ || a.avoidance > 0 || !(a.halted_ || a.queued_)) return;
+    // A parked agent is a wall to the others; one a character moved by game code (the hero)
+    // runs into keeps giving way to it, as before.
+    if (a.touchedStep_ == step) return;
+    dtCrowdAgent* ag = editable(a);
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING || dtVlen(ag->vel) > kParkSpeed) return;
+    // Not while standing inside another: the crowd's pushes part them first.
+    for (int i = 0; i < ag->nneis; ++i) {
+        const float apart = kParkOverlap * (ag->params.radius + crowd->getAgent(ag->neis[i].idx)->params.radius);
+        if (ag->neis[i].dist < apart * apart) return;  // squared, as the crowd keeps them
+    }
+    // Outside the walking state the crowd's step leaves the agent alone (no neighbour
+    // search, steering, pushes or path work) while others still meet it as a neighbour.
+    ag->state = DT_CROWDAGENT_STATE_OFFMESH;
+    dtVset(ag->vel, 0, 0, 0);
+    dtVset(ag->dvel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+    a.parked_ = true;
+    parked.push_back(a.crowdIndex_);
+}
+
+void NavCrowd::unparkAll() {
+    for (int i : parked) crowd->getEditableAgent(i)->state = DT_CROWDAGENT_STATE_WALKING;
+    parked.clear();
 }
 
 void NavCrowd::timeLinkCrossing(Entry& e) {
@@ -405,6 +555,9 @@ void NavCrowd::writeBack(Entry& e, float dt) {
     NavAgent& a = *e.agent;
     const dtCrowdAgent* ag = crowdAgent(a);
     if (ag->state == DT_CROWDAGENT_STATE_INVALID) return;
+    // The crowd's velocity is what the agent asked for; one jammed in a crowd keeps it while
+    // pushes hold it in place.
+    if (dt > 0) a.stepSpeed_ = distance2D(ag->npos, a.transform().position()) / dt;
     writeTransform(a, vec(ag->npos));
     if (!a.updateRotation || dt <= 0) return;
     const glm::vec2 v(ag->vel[0], ag->vel[2]);

@@ -95,6 +95,33 @@ public:
     // Destinations, stopping distance, isStopped and speed 0, before the crowd moves.
     void steer(Entry& e, float dt);
 
+    // A walking agent without avoidance about to run into one ahead bound for the same place (or standing at
+    // its goal) goes no faster than that one, path kept: behind one standing it waits, and
+    // it walks on once the way ahead clears. A crowd chasing one point then queues round it instead
+    // of piling up: the crowd pushes each agent only against its six nearest, so hundreds
+    // pressing toward one spot stand inside each other, and every neighbour search in such
+    // a pile costs its depth.
+    void queue(Entry& e);
+    // The pace of the slowest agent in a's way (0 for one standing), -1 when none is.
+    float heldTo(NavAgent& a, const dtCrowdAgent& ag) const;
+    // An agent without avoidance standing with a destination (halted or waiting) and at rest sits out the
+    // crowd's next step: it neither moves nor is pushed, and costs the step nothing but
+    // being a neighbour. unparkAll() follows the step.
+    void park(Entry& e);
+    void unparkAll();
+    // Marks the agents an agent without a destination touches: they are not parked.
+    void markTouchedByFree(const Entry& e);
+    // The last destination looked up on the mesh (see resolveDestination).
+    struct LastDestination {
+        glm::vec3 asked{0}, onMesh{0};
+        dtPolyRef ref = 0;
+        int filter = -1;
+        bool valid = false;
+    };
+    LastDestination lastDestination;
+    std::vector<int> parked;   // crowd indices parked for this step
+    uint32_t step = 0;         // counts navigation steps, for NavAgent::touchedStep_
+
     // The crowd times a link crossing as (length / maxSpeed) / 2 when the agent reaches its
     // start. Just before that, maxSpeed is raised for one step so that the crossing takes the
     // link's crossSeconds; steering in that step changes little, as acceleration bounds it.

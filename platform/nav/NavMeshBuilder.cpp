@@ -106,14 +106,7 @@ std::string gridTooLarge(const NavBuildInput& input, float cellSize) {
 
 }  // namespace
 
-bool NavMeshBuilder::build(const NavBuildInput& input, const NavBakeSettings& s, NavMeshData& out,
-                           std::string& error) {
-    out = NavMeshData{};
-    if (input.empty()) return true;
-    if (error = gridTooLarge(input, s.cellSize); !error.empty()) return false;
-    rcContext ctx(false);
-
-    // --- which areas get which of Detour's 16 filter flags -----------------------------------
+void NavMeshBuilder::assignAreaFlags(const NavBuildInput& input, NavMeshData& out) {
     std::array<bool, NavBuildInput::kAreaCount> used{};
     for (int a : input.triangleAreas) {
         if (a >= 0) used[a] = true;
@@ -130,6 +123,16 @@ bool NavMeshBuilder::build(const NavBuildInput& input, const NavBakeSettings& s,
         }
         out.areaFlags[a] = static_cast<uint16_t>(1u << nextBit++);
     }
+}
+
+bool NavMeshBuilder::build(const NavBuildInput& input, const NavBakeSettings& s, NavMeshData& out,
+                           std::string& error) {
+    out = NavMeshData{};
+    if (input.empty()) return true;
+    if (error = gridTooLarge(input, s.cellSize); !error.empty()) return false;
+    rcContext ctx(false);
+
+    assignAreaFlags(input, out);
 
     // --- configuration --------------------------------------------------------------------
     rcConfig cfg{};

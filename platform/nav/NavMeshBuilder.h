@@ -79,12 +79,19 @@ public:
     // 0.2-unit cells, ten times the largest level. Memory and time grow with the grid's area
     // (a 5000 × 5000 grid took 16 s and 1.9 GB), so a larger one is refused, not baked.
     static constexpr int kMaxGridCells = 2048;
+    // Raise whenever a change to build() makes a different mesh from the same input and
+    // settings: meshes baked into files before it are then re-baked, not loaded.
+    static constexpr uint32_t kRevision = 1;
 
     // False with a message when Recast fails or the grid would pass kMaxGridCells (the
     // message names the widest source and the limit); true with empty bytes when nothing is
     // walkable.
     static bool build(const NavBuildInput& input, const NavBakeSettings& settings, NavMeshData& out,
                       std::string& error);
+    // Which of Detour's 16 filter flags each area of the input gets (out.areaFlags, and
+    // out.warning past 16 areas). The bake calls it; a mesh read back from its file gets its
+    // flags from here too, since they follow from the input alone.
+    static void assignAreaFlags(const NavBuildInput& input, NavMeshData& out);
 };
 
 }  // namespace plat

@@ -12,6 +12,9 @@
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavDebugView.h"
 #include "platform/nav/NavGeometry.h"
+#include "platform/nav/NavMeshFile.h"
+#include "platform/scene/Assets.h"
+#include "platform/scene/SceneLoading.h"
 #include "platform/services/Log.h"
 
 namespace plat {
@@ -69,18 +72,65 @@ void NavSystem::ensureBaked() {
     if (dirty_) bake();
 }
 
-bool NavSystem::bake() {
+std::string NavSystem::meshFilePath(const std::string& scene) { return "scenes/" + scene + ".nav"; }
+
+bool NavSystem::bake() { return rebuild({}); }
+
+bool NavSystem::loadScene(const std::string& scene) { return rebuild(scene); }
+
+void NavSystem::sceneActivated() {
+    if (dirty_) loadScene(activeSceneName());
+}
+
+bool NavSystem::readMeshFile(const std::string& scene, uint64_t key, const NavBuildInput& input, NavMeshData& data) {
+    const std::string path = Assets::resolveBaked(meshFilePath(scene));
+    std::string why;
+    switch (NavMeshFile::read(path, key, data, why)) {
+    case NavMeshFile::Outcome::Loaded:
+        NavMeshBuilder::assignAreaFlags(input, data);
+        return true;
+    case NavMeshFile::Outcome::Missing:
+        Log::warn("navigation: scene \"" + scene + "\" has no baked mesh (" + path +
+                  "); baking it now. The build bakes it: build again.");
+        return false;
+    case NavMeshFile::Outcome::Stale:
+        Log::warn("navigation: " + path + " was baked from other surfaces or settings than scene \"" + scene +
+                  "\" has now; baking it now. Build again to bake it anew.");
+        return false;
+    case NavMeshFile::Outcome::Refused:
+        Log::warn("navigation: " + path + " is refused (" + why + "); baking it now. Build again to bake it anew.");
+        return false;
+    }
+    return false;
+}
+
+bool NavSystem::rebuild(const std::string& scene) {
     NavCrowd& s = *impl_;
     dirty_ = false;
+    source_ = MeshSource::None;
     NavBuildInput input;
     const int sources = NavGeometry::collect(World::current(), input);
     s.freeMesh();
     s.links = input.links;
     NavMeshData data;
-    std::string error;
-    if (!NavMeshBuilder::build(input, settings, data, error)) {
-        Log::error(error);
-        return false;
+    // A scene without surfaces has no file: there is nothing to bake.
+    const bool withFile = !scene.empty() && !input.empty() && meshFile != MeshFile::Ignore;
+    const uint64_t key = withFile ? NavMeshFile::key(input, settings) : 0;
+    if (withFile && meshFile == MeshFile::Read && readMeshFile(scene, key, input, data)) {
+        source_ = MeshSource::File;
+    } else {
+        std::string error;
+        if (!NavMeshBuilder::build(input, settings, data, error)) {
+            Log::error(error);
+            return false;
+        }
+        source_ = MeshSource::Bake;
+        if (withFile && meshFile == MeshFile::Write) {
+            // A bake that found nothing walkable is written too, so loading it is not a bake.
+            const std::string path = Assets::resolveBaked(meshFilePath(scene));
+            if (std::string why; !NavMeshFile::write(path, NavMeshFile::encode(key, data), why))
+                Log::error("navigation: " + why);
+        }
     }
     if (!data.warning.empty()) Log::warn("navigation: " + data.warning);
     if (data.bytes.empty()) {
@@ -95,8 +145,17 @@ bool NavSystem::bake() {
     s.mesh = dtAllocNavMesh();
     // The mesh reads the bytes in place; they stay in s.data until freeMesh().
     if (dtStatusFailed(s.mesh->init(s.data.bytes.data(), static_cast<int>(s.data.bytes.size()), 0))) {
-        Log::error("navigation: Detour refused the baked mesh");
         s.freeMesh();
+        if (source_ == MeshSource::File) {
+            // The file passed every check of ours; a bake is still the safe answer.
+            Log::warn("navigation: Detour refused " + Assets::resolveBaked(meshFilePath(scene)) + "; baking it now");
+            const MeshFile was = meshFile;
+            meshFile = MeshFile::Ignore;
+            const bool ok = rebuild(scene);
+            meshFile = was;
+            return ok;
+        }
+        Log::error("navigation: Detour refused the baked mesh");
         return false;
     }
     s.query = dtAllocNavMeshQuery();
@@ -105,8 +164,6 @@ bool NavSystem::bake() {
     s.rebuildCrowd(s.capacity, 0);
     return true;
 }
-
-void NavSystem::sceneActivated() { ensureBaked(); }
 
 bool NavSystem::samplePosition(const glm::vec3& p, glm::vec3& onMesh, float maxDistance) {
     ensureBaked();
@@ -147,7 +204,7 @@ void NavSystem::removeAgent(NavAgent& a) {
     s.holes = true;
     a.listed_ = false;
     a.listIndex_ = -1;
-    a.hasDestination_ = a.requestPending_ = a.halted_ = a.arrived_ = a.replan_ = false;
+    a.hasDestination_ = a.requestPending_ = a.halted_ = a.arrived_ = a.replan_ = a.queued_ = a.parked_ = false;
 }
 
 void NavSystem::syncMovedAgents() {
@@ -168,18 +225,30 @@ void NavSystem::navigate(float frameSeconds) {
     for (size_t i = 0; i < s.entries.size(); ++i) {
         if (s.live(s.entries[i])) s.syncOne(s.entries[i]);
     }
-    // 2. Field changes reach the crowd; destinations become crowd targets.
+    // 2. Field changes reach the crowd; destinations become crowd targets; agents held up
+    // by others wait, and those standing sit out the crowd's step.
+    ++s.step;
+    for (size_t i = 0; i < s.entries.size(); ++i) {
+        NavCrowd::Entry& e = s.entries[i];
+        if (s.live(e) && e.agent->crowdIndex_ >= 0) s.markTouchedByFree(e);
+    }
     for (size_t i = 0; i < s.entries.size(); ++i) {
         NavCrowd::Entry& e = s.entries[i];
         if (!s.live(e) || e.agent->crowdIndex_ < 0) continue;
         s.applySettings(e);
         if (e.agent->crowdIndex_ < 0) continue;
         s.steer(e, frameSeconds);
-        s.timeLinkCrossing(e);
+        s.queue(e);
+        if (!e.agent->queued_) s.timeLinkCrossing(e);
+        s.park(e);
     }
     // 3. The crowd moves; positions go back to the transforms.
-    if (frameSeconds <= 0) return;
+    if (frameSeconds <= 0) {
+        s.unparkAll();
+        return;
+    }
     s.crowd->update(frameSeconds, nullptr);
+    s.unparkAll();
     for (NavCrowd::Entry& e : s.entries) {
         if (s.live(e) && e.agent->crowdIndex_ >= 0) s.writeBack(e, frameSeconds);
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <glm/vec3.hpp>
 
 #include "platform/core/System.h"
@@ -13,8 +14,10 @@ class NavDebugView;
 
 // Owns the navigation mesh (baked from every enabled NavSurface and OffMeshLink) and the
 // crowd of NavAgents on it.
-//  - Bakes when a scene becomes active, and before its next use whenever a surface or link
-//    was switched on or off; bake() re-bakes at once (after moving or resizing surfaces).
+//  - When a scene becomes active its mesh comes from the scene's mesh file, which the build
+//    bakes (see meshFile); a missing, stale or refused file is baked at once, with one log
+//    line. Later it bakes before the next use whenever a surface or link was switched on or
+//    off; bake() re-bakes at once (after moving or resizing surfaces).
 //  - navigate(): slides agents whose transforms were moved, applies destinations and
 //    settings, steps the crowd and writes positions back to the transforms.
 // Every agent and query copes with an empty or missing mesh: agents then stay where they are.
@@ -25,6 +28,22 @@ public:
 
     NavBakeSettings settings;
 
+    // What the mesh of a scene that has just become active comes from: the scene's mesh file
+    // (Assets::resolveBaked(meshFilePath(scene))), keyed by what it was baked from.
+    enum class MeshFile {
+        Read,    // the file when its key is the scene's as it loads now; else a bake, logged once
+        Write,   // a bake, written to the file (the build's bake tool)
+        Ignore,  // a bake, as after any change to the surfaces
+    };
+    MeshFile meshFile = MeshFile::Read;
+    // Where the current mesh came from.
+    enum class MeshSource { None, File, Bake };
+    MeshSource meshSource() const { return source_; }
+    // "scenes/NAME.nav", relative to the baked root.
+    static std::string meshFilePath(const std::string& scene);
+
+    // Builds the mesh of the scene that has just loaded, as meshFile says. False as bake().
+    bool loadScene(const std::string& scene);
     // Builds the mesh now. False (with one log line) when nothing is walkable or Recast fails;
     // the agents then stay off the mesh until a later bake succeeds.
     bool bake();
@@ -62,6 +81,10 @@ public:
 private:
     uint32_t agentListVersion_ = 1;
     void ensureBaked();
+    // scene: the one whose load-time mesh this is (its file is read or written), or empty.
+    bool rebuild(const std::string& scene);
+    bool readMeshFile(const std::string& scene, uint64_t key, const NavBuildInput& input, NavMeshData& data);
+    MeshSource source_ = MeshSource::None;
     std::unique_ptr<NavCrowd> impl_;
     bool dirty_ = false;
 };

@@ -594,6 +594,7 @@ PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(bt(gravity_));
     // The project's matrix, from its settings file.
     for (int l = 0; l < Layers::kCount; ++l) impl_->layerMasks[size_t(l)] = int(Layers::meets(l));
+    impl_->chooseMoverLayers();
 }
 
 PhysicsSystem::~PhysicsSystem() = default;
@@ -714,6 +715,8 @@ void PhysicsSystem::wakeUp(RigidBody& b) {
 int PhysicsSystem::colliderCount() const {
     return int(impl_->colliders.size() - impl_->freeColliders.size());
 }
+
+int PhysicsSystem::moverCount() const { return impl_->broadphase.moverCount(); }
 
 int PhysicsSystem::overlapCount() const { return int(impl_->triggers.overlapCount()); }
 

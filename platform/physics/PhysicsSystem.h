@@ -37,6 +37,8 @@ public:
     // Counts for tools and benchmarks.
     int colliderCount() const;
     int overlapCount() const;
+    // Bullet objects in the broadphase's mover tree (never paired among themselves).
+    int moverCount() const;
 
     // --- called by Collider and RigidBody ------------------------------------------------
     void addCollider(Collider& c);

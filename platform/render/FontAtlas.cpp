@@ -19,15 +19,26 @@ bool FontAtlas::load(const std::string& ttfPath) {
         return false;
     }
     bitmap_.assign(size_t(kWidth) * kHeight, 0);
-    stbtt_bakedchar baked[kCount];
-    if (stbtt_BakeFontBitmap(data.data(), 0, kBakePixels, bitmap_.data(), kWidth, kHeight, kFirst, kCount, baked) <= 0) {
+    // Packed with twice the margin between glyphs, and the margin kept clear along the
+    // atlas's own edges too (the packing starts kMargin in).
+    stbtt_packedchar packed[kCount];
+    stbtt_pack_context pack;
+    const int inset = kMargin * (kWidth + 1);
+    bool fits = stbtt_PackBegin(&pack, bitmap_.data() + inset, kWidth - kMargin, kHeight - kMargin, kWidth,
+                                2 * kMargin, nullptr);
+    if (fits) {
+        fits = stbtt_PackFontRange(&pack, data.data(), 0, kBakePixels, kFirst, kCount, packed) != 0;
+        stbtt_PackEnd(&pack);
+    }
+    if (!fits) {
         Log::error("render: the UI font " + ttfPath + " does not fit its atlas; texts are not drawn.");
         bitmap_.clear();
         return false;
     }
     for (int i = 0; i < kCount; ++i) {
-        const stbtt_bakedchar& b = baked[i];
-        chars_[i] = {b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance};
+        const stbtt_packedchar& b = packed[i];
+        chars_[i] = {uint16_t(b.x0 + kMargin), uint16_t(b.y0 + kMargin), uint16_t(b.x1 + kMargin),
+                     uint16_t(b.y1 + kMargin), b.xoff, b.yoff, b.xadvance};
     }
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
@@ -80,10 +91,12 @@ void FontAtlas::layout(std::string_view text, float fontSize, TextAlignment alig
             const Baked& b = chars_[glyphIndex(line, i)];
             if (b.x1 > b.x0) {
                 GlyphQuad q;
-                q.min = {x + b.xoff * k, baseline - (b.yoff + (b.y1 - b.y0)) * k};
-                q.max = {x + (b.xoff + (b.x1 - b.x0)) * k, baseline - b.yoff * k};
-                q.uvAtMin = {float(b.x0) / kWidth, float(b.y1) / kHeight};
-                q.uvAtMax = {float(b.x1) / kWidth, float(b.y0) / kHeight};
+                q.inkMin = {x + b.xoff * k, baseline - (b.yoff + (b.y1 - b.y0)) * k};
+                q.inkMax = {x + (b.xoff + (b.x1 - b.x0)) * k, baseline - b.yoff * k};
+                q.min = q.inkMin - float(kMargin) * k;
+                q.max = q.inkMax + float(kMargin) * k;
+                q.uvAtMin = {float(b.x0 - kMargin) / kWidth, float(b.y1 + kMargin) / kHeight};
+                q.uvAtMax = {float(b.x1 + kMargin) / kWidth, float(b.y0 - kMargin) / kHeight};
                 out.push_back(q);
             }
             x += b.xadvance * k;

@@ -13,16 +13,25 @@ namespace plat {
 
 // DejaVu Sans baked once with stb_truetype into a single-channel atlas (printable ASCII;
 // other characters draw as '?'), and the layout of Text strings into glyph quads.
+//
+// Each glyph's quad reaches kMargin atlas pixels past its ink on every side (empty atlas,
+// kept clear by the packing). Drawn small, a quad cut tight to the ink of a thin stroke can
+// be narrower than a screen pixel and miss every pixel centre, and the letter vanishes. The
+// mipmaps spread a glyph's ink up to about a screen pixel past its edge; the margin covers
+// that for text of 5 screen pixels and larger, so every pixel the ink reaches is drawn.
 class FontAtlas {
 public:
     static constexpr int kWidth = 1024, kHeight = 1024;
     static constexpr float kBakePixels = 64;  // glyphs are baked at this size and scaled
+    static constexpr int kMargin = 12;        // atlas pixels around each glyph's ink
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-    // One glyph in canvas units (y up) and its corners in the atlas (uvAtMin at `min`).
+    // One glyph in canvas units (y up): the quad to draw, its corners in the atlas (uvAtMin
+    // at `min`), and the box its ink covers inside the quad.
     struct GlyphQuad {
         glm::vec2 min, max;
         glm::vec2 uvAtMin, uvAtMax;
+        glm::vec2 inkMin, inkMax;
     };
 
     // False (logged with the path and the package to install) when the font is unusable.

@@ -1,5 +1,6 @@
 #include "platform/render/QuadBatch.h"
 
+#include <cassert>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -60,6 +61,8 @@ bool QuadBatch::init() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, colour)));
     glBindVertexArray(0);
     vertices_.reserve(6 * 1024);
+    runs_.reserve(64);
+    segments_.reserve(4);
     return true;
 }
 
@@ -68,11 +71,22 @@ QuadBatch::~QuadBatch() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-void QuadBatch::begin(const glm::mat4& toClip) {
-    toClip_ = toClip;
-    setTransform(glm::mat4(1));
+void QuadBatch::clear() {
     vertices_.clear();
     runs_.clear();
+    segments_.clear();
+}
+
+size_t QuadBatch::beginSegment(const glm::mat4& toClip) {
+    setTransform(glm::mat4(1));
+    segments_.push_back({toClip, runs_.size(), vertices_.size()});
+    return segments_.size() - 1;
+}
+
+size_t QuadBatch::vertexCount(size_t segment) const {
+    if (segment >= segments_.size()) return 0;
+    const size_t end = segment + 1 < segments_.size() ? segments_[segment + 1].firstVertex : vertices_.size();
+    return end - segments_[segment].firstVertex;
 }
 
 void QuadBatch::setTransform(const glm::mat4& toBatchSpace) {
@@ -81,7 +95,10 @@ void QuadBatch::setTransform(const glm::mat4& toBatchSpace) {
 }
 
 void QuadBatch::push(unsigned texture, const Vertex& v) {
-    if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, vertices_.size(), 0});
+    assert(!segments_.empty() && "beginSegment() before the first triangle");
+    // A segment never continues the previous one's run: it is drawn at another time.
+    if (runs_.size() == segments_.back().firstRun || runs_.back().texture != texture)
+        runs_.push_back({texture, vertices_.size(), 0});
     vertices_.push_back(v);
     if (transformed_) vertices_.back().position = glm::vec3(transform_ * glm::vec4(v.position, 1));
     ++runs_.back().count;
@@ -98,18 +115,25 @@ void QuadBatch::quad(unsigned texture, const Vertex& ll, const Vertex& lr, const
     triangle(texture, ll, ur, ul);
 }
 
-void QuadBatch::end() {
+void QuadBatch::upload() {
     if (vertices_.empty() || !program_.valid()) return;
-    plain_.use();
-    glUniformMatrix4fv(uPlainMatrix_, 1, GL_FALSE, glm::value_ptr(toClip_));
-    program_.use();
-    glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(toClip_));
-    bool textured = true;
-    glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+}
+
+int QuadBatch::drawSegment(size_t segment) {
+    if (segment >= segments_.size() || vertexCount(segment) == 0 || !program_.valid()) return 0;
+    const Segment& s = segments_[segment];
+    const size_t lastRun = segment + 1 < segments_.size() ? segments_[segment + 1].firstRun : runs_.size();
+    plain_.use();
+    glUniformMatrix4fv(uPlainMatrix_, 1, GL_FALSE, glm::value_ptr(s.toClip));
+    program_.use();
+    glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(s.toClip));
+    bool textured = true;
+    glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
-    for (const Run& r : runs_) {
+    for (size_t i = s.firstRun; i < lastRun; ++i) {
+        const Run& r = runs_[i];
         const bool wantTexture = r.texture != untextured_;
         if (wantTexture != textured) {
             (wantTexture ? program_ : plain_).use();
@@ -119,6 +143,7 @@ void QuadBatch::end() {
         glDrawArrays(GL_TRIANGLES, GLint(r.first), GLsizei(r.count));
     }
     glBindVertexArray(0);
+    return int(lastRun - s.firstRun);
 }
 
 }  // namespace plat

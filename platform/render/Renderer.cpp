@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -83,6 +84,18 @@ const char* kDepthFragment = R"(void main() {})";
 // A shape more than this many world units across is drawn after the smaller ones.
 constexpr float kBigShape = 6;
 
+constexpr size_t kNoSegment = SIZE_MAX;
+
+WorldBox boundsOf(const MeshData& mesh) {
+    glm::vec3 lo(0), hi(0);
+    if (!mesh.vertices.empty()) lo = hi = mesh.vertices.front().position;
+    for (const MeshData::Vertex& v : mesh.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
 const Camera* mainCamera(const RenderScene* scene) { return scene ? scene->mainCamera() : nullptr; }
 
 }  // namespace
@@ -101,14 +114,21 @@ bool Renderer::init() {
     lit_.use();
     glUniform1i(lit_.uniform("uShadowMap"), 1);
     depthViewProj_ = depth_.uniform("uViewProj");
-    for (int i = 0; i < 7; ++i) meshes_[i] = GpuMesh(MeshData::build(static_cast<MeshType>(i)));
+    for (int i = 0; i < 7; ++i) {
+        const MeshData data = MeshData::build(static_cast<MeshType>(i));
+        meshBounds_[i] = boundsOf(data);
+        meshes_[i] = GpuMesh(data);
+    }
     shadowsWork_ = shadowMap_.init();
-    if (!solid_.init() || !casters_.init()) {
-        Log::error("render: cannot make the shape instance buffers; nothing is drawn");
+    if (!instances_.init(meshes_)) {
+        Log::error("render: cannot make the shape instance buffer; nothing is drawn");
         return false;
     }
-    translucent_.reserve(64);
+    prepared_.reserve(512);
+    preparedMesh_.reserve(512);
+    casters_.reserve(512);
     opaque_.reserve(512);
+    translucent_.reserve(64);
     ready_ = true;
     return true;
 }
@@ -142,6 +162,32 @@ void Renderer::draw(World& world, int width, int height) {
     const RenderScene* scene = world.findSystem<RenderScene>();
     const Camera* camera = mainCamera(scene);
     const Lighting l = lighting(world, camera);
+    const bool shadows = camera && l.shadows;
+
+    // Gather the whole frame on the CPU, then hand it to GL in two uploads.
+    instances_.clear();
+    casterRuns_ = solidRuns_ = 0;
+    batch_.clear();
+    worldSegment_ = overlaySegment_ = kNoSegment;
+    glm::mat4 viewProj(1);
+    UiSystem* ui = world.findSystem<UiSystem>();
+    const std::vector<Canvas*>* canvases = ui ? &ui->canvasesInDrawOrder() : nullptr;
+    if (camera) {
+        viewProj = camera->projectionMatrix(float(width) / float(height)) * camera->viewMatrix();
+        gatherShapes(world, *camera, viewProj, l);
+        // Particles and world-space canvases share one segment in the scene's space.
+        worldSegment_ = batch_.beginSegment(viewProj);
+        gatherParticles(world, *camera);
+        if (canvases) gatherCanvases(*ui, *canvases, RenderMode::WorldSpace);
+        stats_.uiQuads += int(batch_.vertexCount(worldSegment_) / 6) - stats_.particles;
+    }
+    if (canvases) {
+        overlaySegment_ = batch_.beginSegment(glm::ortho(0.f, float(width), 0.f, float(height), -1.f, 1.f));
+        gatherCanvases(*ui, *canvases, RenderMode::ScreenSpaceOverlay);
+        stats_.uiQuads += int(batch_.vertexCount(overlaySegment_) / 6);
+    }
+    instances_.upload();
+    batch_.upload();
 
     glDisable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -149,7 +195,7 @@ void Renderer::draw(World& world, int width, int height) {
     // right-hand rule, so their outsides turn clockwise on screen.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    if (camera && l.shadows) shadowPass(world, l);
+    if (shadows) shadowPass(l);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -159,20 +205,14 @@ void Renderer::draw(World& world, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (camera) {
-        const glm::mat4 viewProj = camera->projectionMatrix(float(width) / float(height)) * camera->viewMatrix();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        shapePass(world, *camera, viewProj, l);
+        shapePass(*camera, viewProj, l);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        // Particles and world-space canvases share one batch in the scene's space.
-        batch_.begin(viewProj);
-        particlePass(world, *camera);
-        worldCanvasPass(world);
-        stats_.uiQuads += int(batch_.vertexCount() / 6) - stats_.particles;
-        batch_.end();
+        stats_.drawCalls += batch_.drawSegment(worldSegment_);
         glDepthMask(GL_TRUE);
         if (debugLines_) debugPass_.draw(*debugLines_, viewProj, width, height);
     }
@@ -180,12 +220,75 @@ void Renderer::draw(World& world, int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    overlayPass(world, width, height);
+    stats_.drawCalls += batch_.drawSegment(overlaySegment_);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
 
-void Renderer::shadowPass(World& world, const Lighting& l) {
+void Renderer::gatherShapes(World& world, const Camera& camera, const glm::mat4& viewProj, const Lighting& l) {
+    prepared_.clear();
+    preparedMesh_.clear();
+    casters_.clear();
+    opaque_.clear();
+    translucent_.clear();
+    const ViewVolume view(viewProj), lightBox(l.lightViewProj);
+    const glm::vec3 eye = camera.transform().position(), forward = camera.transform().forward();
+    int order = 0;
+    // Each shape's matrix once for both passes. A shape wholly outside the camera's view
+    // covers no pixel of it, and a caster wholly outside the light's box none of the map, so
+    // leaving them out changes nothing drawn.
+    world.system<RenderScene>().forEachShape([&](const Shape& s) {
+        const int index = order++;
+        const bool seen = s.color.w > 0;
+        const bool casts = l.shadows && s.castShadows && s.color.w >= 1;
+        if (!seen && !casts) return;
+        const glm::mat4 model = s.modelMatrix();
+        const WorldBox box = WorldBox::transformed(meshBounds_[static_cast<int>(s.mesh)], model);
+        const bool inView = seen && view.overlaps(box);
+        const bool inLight = casts && lightBox.overlaps(box);
+        if (seen && !inView) ++stats_.culled;
+        if (!inView && !inLight) return;
+        const int instance = static_cast<int>(prepared_.size());
+        prepared_.push_back(ShapeInstances::of(s, model, inView));
+        preparedMesh_.push_back(s.mesh);
+        if (inLight) casters_.push_back({static_cast<int>(s.mesh), 0, index, instance});
+        if (!inView) return;
+        const float depth = glm::dot(s.transform().position() - eye, forward);
+        if (s.color.w < 1) {
+            translucent_.push_back({0, depth, index, instance});
+            return;
+        }
+        const glm::vec3 size = glm::abs(s.transform().lossyScale() * s.size);
+        const bool big = std::max({size.x, size.y, size.z}) > kBigShape;
+        opaque_.push_back({(big ? 8 : 0) + static_cast<int>(s.mesh), depth, index, instance});
+    });
+    // Casters by mesh, so each mesh is one instanced draw (the map's depth does not depend on
+    // the order). Solids: one instanced draw per mesh, nearest first inside it, so hidden
+    // surfaces fail the depth test before they are shaded; big shapes (the ground, walls)
+    // come after all the small ones in front of them. See-through shapes farthest first.
+    std::sort(casters_.begin(), casters_.end(), [](const Drawn& a, const Drawn& b) {
+        return a.group != b.group ? a.group < b.group : a.order < b.order;
+    });
+    std::sort(opaque_.begin(), opaque_.end(), [](const Drawn& a, const Drawn& b) {
+        if (a.group != b.group) return a.group < b.group;
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+    });
+    std::sort(translucent_.begin(), translucent_.end(), [](const Drawn& a, const Drawn& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+    });
+    auto add = [&](const std::vector<Drawn>& list) {
+        for (const Drawn& d : list) instances_.add(preparedMesh_[size_t(d.instance)], prepared_[size_t(d.instance)]);
+        instances_.endRun();
+        return instances_.runs().size();
+    };
+    casterRuns_ = add(casters_);
+    solidRuns_ = add(opaque_);
+    add(translucent_);
+    stats_.casters = static_cast<int>(casters_.size());
+    stats_.shapes = static_cast<int>(opaque_.size() + translucent_.size());
+}
+
+void Renderer::shadowPass(const Lighting& l) {
     // The map is not sampled while it is drawn into.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -199,21 +302,12 @@ void Renderer::shadowPass(World& world, const Lighting& l) {
     glPolygonOffset(1.5f, 2.f);
     depth_.use();
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(l.lightViewProj));
-    // Casters by mesh, so each mesh is one instanced draw.
-    opaque_.clear();
-    world.system<RenderScene>().forEachShape([&](const Shape& s) {
-        if (s.castShadows && s.color.w >= 1) opaque_.push_back({int(s.mesh), 0, &s});
-    });
-    std::sort(opaque_.begin(), opaque_.end(), [](const Drawn& a, const Drawn& b) { return a.group < b.group; });
-    casters_.clear();
-    for (const Drawn& d : opaque_) casters_.add(*d.shape);
-    casters_.upload();
-    casters_.draw(meshes_);
+    stats_.drawCalls += instances_.drawRuns(meshes_, 0, casterRuns_);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
 }
 
-void Renderer::shapePass(World& world, const Camera& camera, const glm::mat4& viewProj, const Lighting& l) {
+void Renderer::shapePass(const Camera& camera, const glm::mat4& viewProj, const Lighting& l) {
     lit_.use();
     glUniform3fv(u_.eye, 1, glm::value_ptr(camera.transform().position()));
     glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -226,49 +320,19 @@ void Renderer::shapePass(World& world, const Camera& camera, const glm::mat4& vi
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
     glActiveTexture(GL_TEXTURE0);
 
-    translucent_.clear();
-    opaque_.clear();
-    const glm::vec3 eye = camera.transform().position(), forward = camera.transform().forward();
-    // One instanced draw per mesh, nearest first inside it, so hidden surfaces fail the depth
-    // test before they are shaded; big shapes (the ground, walls) come after all the small
-    // ones in front of them.
-    world.system<RenderScene>().forEachShape([&](const Shape& s) {
-        if (s.color.w <= 0) return;
-        const float depth = glm::dot(s.transform().position() - eye, forward);
-        if (s.color.w < 1) {
-            translucent_.push_back({0, depth, &s});
-            return;
-        }
-        const glm::vec3 size = glm::abs(s.transform().lossyScale() * s.size);
-        const bool big = std::max({size.x, size.y, size.z}) > kBigShape;
-        opaque_.push_back({(big ? 8 : 0) + int(s.mesh), depth, &s});
-    });
-    std::sort(opaque_.begin(), opaque_.end(), [](const Drawn& a, const Drawn& b) {
-        return a.group != b.group ? a.group < b.group : a.depth < b.depth;
-    });
-    // See-through shapes after the solid ones, farthest first, blended over each other.
-    std::sort(translucent_.begin(), translucent_.end(), [](const Drawn& a, const Drawn& b) { return a.depth > b.depth; });
-    solid_.clear();
-    for (const Drawn& d : opaque_) solid_.add(*d.shape);
-    solid_.endRun();
-    const size_t solidRuns = solid_.runs().size();
-    for (const Drawn& d : translucent_) solid_.add(*d.shape);
-    solid_.upload();
-    stats_.shapes = int(opaque_.size() + translucent_.size());
-    if (translucent_.empty()) {
-        solid_.draw(meshes_);
-        return;
-    }
-    solid_.drawRuns(meshes_, 0, solidRuns);
+    stats_.drawCalls += instances_.drawRuns(meshes_, casterRuns_, solidRuns_);
+    const size_t runs = instances_.runs().size();
+    if (runs == solidRuns_) return;
+    // See-through shapes after the solid ones, blended over each other.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    solid_.drawRuns(meshes_, solidRuns, solid_.runs().size());
+    stats_.drawCalls += instances_.drawRuns(meshes_, solidRuns_, runs);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void Renderer::particlePass(World& world, const Camera& camera) {
+void Renderer::gatherParticles(World& world, const Camera& camera) {
     const glm::mat4 view = camera.viewMatrix();
     // The camera's right and up in world space: rows of the view rotation.
     const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
@@ -291,29 +355,18 @@ void Renderer::particlePass(World& world, const Camera& camera) {
     });
 }
 
-void Renderer::worldCanvasPass(World& world) {
-    UiSystem* ui = world.findSystem<UiSystem>();
-    if (!ui) return;
-    for (Canvas* c : ui->canvasesInDrawOrder()) {
-        if (c->renderMode != RenderMode::WorldSpace) continue;
-        batch_.setTransform(c->transform().localToWorld());
-        painter_.paintCanvas(*ui, *c, batch_);
+void Renderer::gatherCanvases(UiSystem& ui, const std::vector<Canvas*>& canvases, RenderMode mode) {
+    for (Canvas* c : canvases) {
+        if (c->renderMode != mode) continue;
+        if (mode == RenderMode::WorldSpace) {
+            batch_.setTransform(c->transform().localToWorld());
+        } else {
+            const float scale = c->scaleFactor();
+            batch_.setTransform(glm::scale(glm::mat4(1), glm::vec3(scale, scale, 1)));
+        }
+        painter_.paintCanvas(ui, *c, batch_);
     }
     batch_.setTransform(glm::mat4(1));
-}
-
-void Renderer::overlayPass(World& world, int width, int height) {
-    UiSystem* ui = world.findSystem<UiSystem>();
-    if (!ui) return;
-    batch_.begin(glm::ortho(0.f, float(width), 0.f, float(height), -1.f, 1.f));
-    for (Canvas* c : ui->canvasesInDrawOrder()) {
-        if (c->renderMode != RenderMode::ScreenSpaceOverlay) continue;
-        const float scale = c->scaleFactor();
-        batch_.setTransform(glm::scale(glm::mat4(1), glm::vec3(scale, scale, 1)));
-        painter_.paintCanvas(*ui, *c, batch_);
-    }
-    stats_.uiQuads += int(batch_.vertexCount() / 6);
-    batch_.end();
 }
 
 }  // namespace plat

@@ -10,9 +10,11 @@
 
 namespace plat {
 
-// Shapes drawn as instanced meshes: one draw call per run of shapes with the same mesh.
-// Per-instance vertex attributes (locations 2…10): the model matrix, the normal matrix, the
-// colour and the emissive colour. Lists keep their capacity between frames.
+// Shapes drawn as instanced meshes: one draw call per run of instances with the same mesh,
+// every pass's instances in one buffer with one upload a frame. Per-instance vertex
+// attributes (locations 2…10): the model matrix, the normal matrix, the colour and the
+// emissive colour; they are switched on in each mesh's vertex array once, at init, so a run
+// only moves their offsets. Lists keep their capacity between frames.
 class ShapeInstances {
 public:
     struct Instance {
@@ -26,19 +28,23 @@ public:
         int first, count;
     };
 
-    bool init();  // needs a current GL context
+    // Needs a current GL context and the meshes' vertex arrays, which it extends.
+    bool init(const std::array<GpuMesh, 7>& meshes);
     ~ShapeInstances();
 
+    // What the lit pass reads of `s` placed by `model` (mesh space to world); without
+    // normals for a pass that reads only positions.
+    static Instance of(const Shape& s, const glm::mat4& model, bool withNormals);
+
     void clear();
-    // Appends one shape; consecutive shapes of one mesh share a run.
-    void add(const Shape& s);
-    // The next shape starts a run of its own (a change of drawing state between them).
+    // Appends one instance; consecutive instances of one mesh share a run.
+    void add(MeshType mesh, const Instance& instance);
+    // The next instance starts a run of its own (another pass or a change of drawing state).
     void endRun() { runOpen_ = false; }
     void upload();
-    // Draws every run with the current program; flat meshes (plane, quad) without culling.
-    void draw(const std::array<GpuMesh, 7>& meshes) const { drawRuns(meshes, 0, runs_.size()); }
-    // Runs [first, last) only.
-    void drawRuns(const std::array<GpuMesh, 7>& meshes, size_t first, size_t last) const;
+    // Draws runs [first, last) with the current program; flat meshes (plane, quad) without
+    // culling. Returns the number of draw calls.
+    int drawRuns(const std::array<GpuMesh, 7>& meshes, size_t first, size_t last) const;
     const std::vector<Run>& runs() const { return runs_; }
 
 private:

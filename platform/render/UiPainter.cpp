@@ -42,7 +42,9 @@ bool UiPainter::init() {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      rgba.data());
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        // Blended between two mip sizes: one size alone keeps a thin stroke drawn a few
+        // pixels high lighter or darker by where it falls on the mip grid.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -63,10 +65,10 @@ void UiPainter::paint(const UiItem& item, QuadBatch& batch) {
     glm::vec4 colour = item.graphic->color * item.tint;
     colour.w *= item.alpha;
     if (colour.w <= 0) return;
-    if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-        paintImage(*image, item, colour, batch);
-    } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
-        paintText(*text, item, colour, batch);
+    if (item.graphic->kind() == Graphic::Kind::Image) {
+        paintImage(static_cast<const Image&>(*item.graphic), item, colour, batch);
+    } else {
+        paintText(static_cast<const Text&>(*item.graphic), item, colour, batch);
     }
 }
 

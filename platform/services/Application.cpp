@@ -11,13 +11,7 @@
 #include <system_error>
 
 #include "platform/services/Log.h"
-
-#ifndef BLADEBLOOM_VERSION
-#define BLADEBLOOM_VERSION "0"
-#endif
-#ifndef BLADEBLOOM_BUILD
-#define BLADEBLOOM_BUILD "unknown"
-#endif
+#include "platform/services/Version.h"
 
 namespace plat {
 namespace {

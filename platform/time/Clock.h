@@ -3,9 +3,14 @@
 
 namespace plat {
 
-// The world's time. Game time is unscaled time × timeScale; the physics step is fixed.
+// The world's time. Game time is unscaled time × timeScale, and none at all while paused;
+// the physics step is fixed.
 struct Clock {
     float timeScale = 1;
+    // A pause menu's hold on game time, apart from timeScale: whatever the game sets the
+    // scale to while it is on (a skill card taken under the pause sets 1), no game time
+    // passes, and taking it off leaves the scale as the game last set it.
+    bool paused = false;
     float frameSeconds = 0;          // game time of this frame (0 at time scale 0)
     float unscaledFrameSeconds = 0;  // measured (window) or fixed (headless), capped
     double gameSeconds = 0;          // game time since start

@@ -12,6 +12,9 @@ public:
     static float physicsStep();
     static float timeScale();
     static void setTimeScale(float scale);  // [Limit: >= 0]
+    // A pause holds game time at 0 on top of the time scale (see Clock::paused).
+    static bool paused();
+    static void setPaused(bool on);
     static double time();                  // game seconds since start
     static double unscaledTime();
     static uint64_t frameCount();

@@ -7,17 +7,25 @@
 
 namespace plat {
 
-enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ExpandFromReference, ShorterSide };
 
 template <>
-struct FieldTraits<ScaleMode> : NamedEnumTraits<ScaleMode, 2> {
-    static constexpr std::array<std::string_view, 2> names{"constant", "screen"};
+struct FieldTraits<ScaleMode> : NamedEnumTraits<ScaleMode, 4> {
+    static constexpr std::array<std::string_view, 4> names{"constant", "screen", "expand", "shorter"};
 };
 
 // How many screen pixels one canvas unit of an overlay canvas covers. Scaling with the
 // screen size keeps the reference resolution's layout: matching the width (0, the default)
 // makes the canvas referenceResolution.x units wide on every screen; matching the height
 // (1) makes it referenceResolution.y units high; values between blend the two in log space.
+// Expanding scales by the side that is shorter relative to the reference, so the whole
+// reference rectangle is always on screen and the canvas grows along the other side: a
+// portrait layout keeps its size on a phone and gains room at the sides in landscape. At
+// the reference's own aspect ratio every mode gives the same canvas.
+// Scaling by the shorter side gives the screen's shorter side as many units as the
+// reference's shorter side, whichever way the screen is turned: on a screen turned like the
+// reference it is width (or height) matching, and a thumb-sized control stays thumb-sized
+// when a portrait reference meets a landscape screen instead of growing with its width.
 class CanvasScaler : public Behaviour {
 public:
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;

@@ -32,6 +32,7 @@ public:
     bool fillClockwise = true;  // radial only
     float fillAmount = 1;       // fraction shown when filled; drawn clamped to [0, 1]
 
+    Image() : Graphic(Kind::Image) {}
     // The fraction drawn: fillAmount clamped to [0, 1] (NaN draws nothing); 1 when simple.
     float drawnFill() const;
     static void reflect(Reflector<Image>& r);

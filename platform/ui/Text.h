@@ -27,7 +27,7 @@ public:
     float fontSize = 32;  // canvas units from one line to the next [Limit: > 0]
     TextAlignment alignment = TextAlignment::MiddleCenter;
 
-    Text() { takesPointer = false; }
+    Text() : Graphic(Kind::Text) { takesPointer = false; }
     static void reflect(Reflector<Text>& r);
 };
 

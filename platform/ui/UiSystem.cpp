@@ -29,6 +29,35 @@ void UiSystem::remove(Canvas& canvas) {
     holes_ = 0;
 }
 
+UiSystem::UiParts UiSystem::partsOf(const SceneObject& o) {
+    UiParts p;
+    for (const auto& c : o.components()) {
+        Component* x = c.get();
+        if (!p.rect) {
+            if (auto* r = dynamic_cast<UiRect*>(x)) {
+                p.rect = r;
+                continue;
+            }
+        }
+        if (!p.graphic) {
+            if (auto* g = dynamic_cast<Graphic*>(x)) {
+                p.graphic = g;
+                continue;
+            }
+        }
+        if (!p.button) {
+            if (auto* b = dynamic_cast<Button*>(x)) {
+                p.button = b;
+                continue;
+            }
+        }
+        if (!p.group) {
+            if (auto* g = dynamic_cast<CanvasGroup*>(x)) p.group = g;
+        }
+    }
+    return p;
+}
+
 const std::vector<Canvas*>& UiSystem::canvasesInDrawOrder() {
     ordered_.clear();
     for (const Entry& e : canvases_) {

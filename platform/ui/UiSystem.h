@@ -66,19 +66,30 @@ public:
 private:
     void navigate(const InputState& in);
 
+    // The first component of each kind the walk reads, found in one pass over the object's
+    // components (the walk runs for every UI object each drawn frame and each pointer test).
+    struct UiParts {
+        UiRect* rect = nullptr;
+        CanvasGroup* group = nullptr;
+        Button* button = nullptr;
+        Graphic* graphic = nullptr;
+    };
+    static UiParts partsOf(const SceneObject& o);
+
     template <class F>
     void walkObject(SceneObject& o, const UiRect::Placement& parent, float alpha, bool blocks,
                     const Button* button, F& visit, Canvas* root) {
         if (!o.activeInWorld()) return;
-        UiRect* r = o.component<UiRect>();
+        const UiParts parts = partsOf(o);
+        UiRect* r = parts.rect;
         UiRect::Placement here = root ? root->rootPlacement() : r ? r->placeIn(parent) : parent;
-        if (const CanvasGroup* g = o.component<CanvasGroup>(); g && g->enabled()) {
+        if (const CanvasGroup* g = parts.group; g && g->enabled()) {
             alpha *= std::clamp(g->alpha, 0.f, 1.f);
             blocks = blocks && g->blocksRaycasts;
         }
         // The nearest button above tints its target graphic, wherever below it that is.
-        if (const Button* b = o.component<Button>(); b && b->enabled()) button = b;
-        Graphic* gr = o.component<Graphic>();
+        if (const Button* b = parts.button; b && b->enabled()) button = b;
+        Graphic* gr = parts.graphic;
         if (gr && r && gr->enabled()) {
             UiItem item{gr, here, alpha, blocks, glm::vec4(1)};
             if (button && button->graphic() == gr) item.tint = button->tint();

@@ -29,6 +29,8 @@ struct TimeView {
     static void reflect(Reflector<TimeView>& r) {
         r.property("timeScale", [](TimeView&) { return World::current().clock().timeScale; },
                    [](TimeView&, float s) { World::current().clock().timeScale = s < 0 ? 0 : s; })
+            .property("paused", [](TimeView&) { return World::current().clock().paused; },
+                      [](TimeView&, bool on) { World::current().clock().paused = on; })
             .property("frameTime", [](TimeView&) { return World::current().clock().frameSeconds; })
             .property("time", [](TimeView&) { return float(World::current().clock().gameSeconds); })
             .property("unscaledTime", [](TimeView&) { return float(World::current().clock().unscaledSeconds); })

@@ -434,7 +434,7 @@ void World::frame(float unscaledSeconds) {
     Clock& c = clock_;
     inFrame_ = true;
     c.unscaledFrameSeconds = std::clamp(unscaledSeconds, 0.f, c.maxFrameSeconds);
-    c.frameSeconds = c.unscaledFrameSeconds * c.timeScale;
+    c.frameSeconds = c.paused ? 0.f : c.unscaledFrameSeconds * c.timeScale;
     c.gameSeconds += c.frameSeconds;
     c.unscaledSeconds += c.unscaledFrameSeconds;
     ++c.frameCount;
@@ -448,7 +448,7 @@ void World::frame(float unscaledSeconds) {
     runFirstFrames();
     phases.lap(FramePhase::FirstFrame);
     // 3. Physics steps, at most a capped frame's worth.
-    if (c.timeScale > 0) {
+    if (c.timeScale > 0 && !c.paused) {
         c.physicsAccumulator += c.frameSeconds;
         int steps = 0;
         const int maxSteps = static_cast<int>(c.maxFrameSeconds / c.physicsStepSeconds) + 1;

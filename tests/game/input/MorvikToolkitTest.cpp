@@ -73,9 +73,15 @@ TEST_F(MorvikToolkitTest, StandardCanvasIsAnOverlayScalingFromThePortraitReferen
     EXPECT_EQ(c->renderMode, plat::RenderMode::ScreenSpaceOverlay);
     auto* scaler = c->component<plat::CanvasScaler>();
     ASSERT_NE(scaler, nullptr);
-    EXPECT_EQ(scaler->scaleMode, plat::ScaleMode::ScaleWithScreenSize);
+    EXPECT_EQ(scaler->scaleMode, plat::ScaleMode::ShorterSide);
     EXPECT_EQ(scaler->referenceResolution, glm::vec2(750, 1334));
-    EXPECT_EQ(scaler->widthWeight, 0);
+    // Portrait: 750 units wide, as width matching; landscape: 750 units high.
+    world.input().setScreenSize(540, 960);
+    EXPECT_NEAR(c->size().x, 750, 1e-3f);
+    EXPECT_NEAR(c->size().y, 1333.333f, 1e-2f);
+    world.input().setScreenSize(1260, 540);
+    EXPECT_NEAR(c->size().x, 1750, 1e-2f);
+    EXPECT_NEAR(c->size().y, 750, 1e-3f);
 }
 
 TEST_F(MorvikToolkitTest, WorldPointsProjectThroughTheCameraOntoTheCanvas) {

@@ -10,6 +10,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "ui/UIManager.h"
 #include "ui/UserView.h"
 
@@ -38,14 +39,13 @@ struct HudTemplate : testing::Test {
     }
 };
 
-TEST_F(HudTemplate, IsAnOverlayCanvasScalingFromThePortraitReferenceByWidth) {
+TEST_F(HudTemplate, IsAnOverlayCanvasExpandingFromThePortraitReference) {
     auto* canvas = ui->component<plat::Canvas>();
     auto* scaler = ui->component<plat::CanvasScaler>();
     ASSERT_TRUE(canvas && scaler);
     EXPECT_EQ(canvas->renderMode, plat::RenderMode::ScreenSpaceOverlay);
-    EXPECT_EQ(scaler->scaleMode, plat::ScaleMode::ScaleWithScreenSize);
+    EXPECT_EQ(scaler->scaleMode, plat::ScaleMode::ExpandFromReference);
     EXPECT_EQ(scaler->referenceResolution, glm::vec2(750, 1334));
-    EXPECT_EQ(scaler->widthWeight, 0);
 }
 
 TEST_F(HudTemplate, OffersTheFourteenCardsInOrderWithTheirOwnComponents) {
@@ -93,6 +93,19 @@ TEST_F(HudTemplate, WiresEveryHudWidgetInsideTheCanvas) {
     EXPECT_EQ(ui->musicButtonImage.size(), 2u);
     EXPECT_NE(ui->virButtonImage[0], ui->virButtonImage[1]) << "on and off must look different";
     EXPECT_NE(ui->musicButtonImage[0], ui->musicButtonImage[1]);
+    // The toggles' state in words, on the toggle (a press on the words presses it).
+    auto within = [](const plat::Component& c, const plat::Component& of) {
+        for (const plat::SceneObject* o = &c.sceneObject(); o; o = o->parent()) {
+            if (o == &of.sceneObject()) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(ui->virLabel && ui->musicLabel);
+    EXPECT_TRUE(within(*ui->virLabel, *ui->vir));
+    EXPECT_TRUE(within(*ui->musicLabel, *ui->music));
+    ui->vir->sceneObject().setActive(true);
+    const glm::vec3 words = ui->virLabel->component<plat::UiRect>()->position();
+    EXPECT_EQ(world.system<plat::UiSystem>().buttonAt(glm::vec2(words)), ui->vir.get());
 }
 
 TEST_F(HudTemplate, TheBarsAreFillImagesAndTheOverlaysLetPressesThrough) {

@@ -84,18 +84,28 @@ TEST_F(Hud, TheFoldCountdownStandsStillWhileTimeIsStopped) {
     EXPECT_TRUE(togglesHidden());
 }
 
-TEST_F(Hud, TogglesFlipTheirSettingAndIcon) {
+TEST_F(Hud, TogglesFlipTheirSettingIconAndWords) {
+    plat::Text* virWords = game.world.createObject("Words", &ui.vir->transform())->addComponent<plat::Text>();
+    plat::Text* musicWords = game.world.createObject("Words", &ui.music->transform())->addComponent<plat::Text>();
+    ui.virLabel = virWords;
+    ui.musicLabel = musicWords;
     game.tap(*ui.settings);
+    EXPECT_EQ(virWords->text, "Vibration: On");
+    EXPECT_EQ(musicWords->text, "Music: On");
     game.tap(*ui.vir);
     EXPECT_FALSE(ui.virBool);
     EXPECT_EQ(virIcon(), ui.virButtonImage[1]);
+    EXPECT_EQ(virWords->text, "Vibration: Off") << "the off state in words, not only the ring";
     EXPECT_TRUE(ui.musicBool) << "one toggle does not move the other";
+    EXPECT_EQ(musicWords->text, "Music: On");
     game.tap(*ui.music);
     EXPECT_FALSE(ui.musicBool);
     EXPECT_EQ(musicIcon(), ui.musicButtonImage[1]);
+    EXPECT_EQ(musicWords->text, "Music: Off");
     game.tap(*ui.vir);
     EXPECT_TRUE(ui.virBool);
     EXPECT_EQ(virIcon(), ui.virButtonImage[0]);
+    EXPECT_EQ(virWords->text, "Vibration: On");
 }
 
 TEST_F(Hud, VibrationOffSilencesEveryHapticPulseUntilItIsTurnedOn) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -98,6 +101,48 @@ TEST(CommandLine, DefaultsWithoutFlagsAndHelpEndsWithZero) {
     ASSERT_TRUE(help.status.has_value());
     EXPECT_EQ(*help.status, 0);
     EXPECT_NE(help.out.find("--data-dir"), std::string::npos);
+}
+
+// What the help says about `flag`: its lines, up to the next option's.
+std::string helpLine(const std::string& help, const std::string& flag) {
+    const size_t at = help.find("  " + flag + " ");
+    if (at == std::string::npos) return {};
+    return help.substr(at, help.find("\n  -", at + 1) - at);
+}
+
+TEST(CommandLine, HelpSaysScreenIsTheWindowSize) {
+    const Parsed help = parse({"--help"});
+    const std::string screen = helpLine(help.out, "--screen");
+    EXPECT_NE(screen.find("window's size"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("headless"), std::string::npos) << "what it means without a window: " << screen;
+    const std::string seed = helpLine(help.out, "--seed");
+    EXPECT_NE(seed.find("clock"), std::string::npos) << seed;
+    EXPECT_NE(helpLine(help.out, "--version"), "");
+}
+
+// The version in the project's CMakeLists.txt, the one place it is written.
+std::string projectVersion() {
+    std::ifstream in(std::filesystem::path(BLADEBLOOM_TESTS).parent_path() / "CMakeLists.txt");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string key = "project(Bladebloom VERSION ";
+    const size_t at = text.find(key);
+    if (at == std::string::npos) return {};
+    const size_t from = at + key.size();
+    return text.substr(from, text.find_first_of(" )", from) - from);
+}
+
+TEST(CommandLine, VersionPrintsTheProjectsVersionAndEndsWithZero) {
+    const std::string version = projectVersion();
+    ASSERT_FALSE(version.empty()) << "no project(Bladebloom VERSION x.y.z) in CMakeLists.txt";
+    // Other flags do not matter, even ones that would be refused: --version answers first.
+    for (const auto& args : {std::vector<std::string>{"--version"}, {"--headless", "--version", "--frames", "-5"}}) {
+        const Parsed p = parse(args);
+        ASSERT_TRUE(p.status.has_value());
+        EXPECT_EQ(*p.status, 0);
+        EXPECT_EQ(p.out.rfind("Bladebloom " + version + " (build ", 0), 0u) << p.out;
+        EXPECT_EQ(p.out.back(), '\n');
+        EXPECT_EQ(p.err, "");
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
+#include "ui/PauseMenu.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST(WindowSurvival, MinimiseTinySizesAndFocusLossWhileTheChoiceIsOpen) {
     o.screenHeight = 480;
     o.screenGiven = true;
     int frame = 0;
-    bool openedChoice = false, clicked = false, tookCard = false;
+    bool openedChoice = false, clicked = false, tookCard = false, pausedByFocusLoss = false;
     int clickX = 0, clickY = 0;
     std::thread later;  // gives back what a frame took away, while the loop stands still
     std::chrono::steady_clock::time_point minimisedAt, nextFrameAt;
@@ -125,6 +126,13 @@ TEST(WindowSurvival, MinimiseTinySizesAndFocusLossWhileTheChoiceIsOpen) {
                 break;
             default: break;
         }
+        // The focus loss and the minimise opened the pause panel over the choice; it is
+        // closed before the card is clicked (it blocks presses on what is under it).
+        if (frame == 45) {
+            PauseMenu* pause = ui->component<PauseMenu>();
+            pausedByFocusLoss = pause && pause->IsOpen() && w.clock().paused;
+            if (pause) pause->Resume();
+        }
         if (frame == 60) scaleWhileOpen = w.clock().timeScale;
         // Once the cards have faded in, click the first one with the mouse.
         plat::Button* card = firstCard(w);
@@ -152,7 +160,8 @@ TEST(WindowSurvival, MinimiseTinySizesAndFocusLossWhileTheChoiceIsOpen) {
     EXPECT_TRUE(openedChoice) << "frames run: " << frame;
     EXPECT_GE(std::chrono::duration<double>(nextFrameAt - minimisedAt).count(), 0.25)
         << "no frame runs while the window is minimised";
-    EXPECT_EQ(scaleWhileOpen, 0) << "game time stands still while the choice is open";
+    EXPECT_TRUE(pausedByFocusLoss) << "losing the focus opens the pause panel";
+    EXPECT_EQ(scaleWhileOpen, 0) << "game time stands still while the choice is open (the pause closed)";
     EXPECT_TRUE(clicked) << "the first card became pressable again at the restored size";
     EXPECT_TRUE(tookCard) << "a click at " << clickX << ", " << clickY << " took the card";
     EXPECT_EQ(world.clock().timeScale, 1) << "taking a card starts game time again";

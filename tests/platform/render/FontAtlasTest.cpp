@@ -18,8 +18,8 @@ struct Bounds {
 Bounds boundsOf(const std::vector<FontAtlas::GlyphQuad>& quads) {
     Bounds b;
     for (const auto& q : quads) {
-        b.min = glm::min(b.min, q.min);
-        b.max = glm::max(b.max, q.max);
+        b.min = glm::min(b.min, q.inkMin);
+        b.max = glm::max(b.max, q.inkMax);
     }
     return b;
 }
@@ -65,8 +65,10 @@ TEST_P(FontAlignment, PlacesTheBlockInTheRectangle) {
         EXPECT_LT(b.min.y, 16);
     }
     for (const auto& q : quads_) {
-        EXPECT_LT(q.min.x, q.max.x);
-        EXPECT_LT(q.min.y, q.max.y) << "y grows upwards";
+        EXPECT_LT(q.inkMin.x, q.inkMax.x);
+        EXPECT_LT(q.inkMin.y, q.inkMax.y) << "y grows upwards";
+        EXPECT_TRUE(q.min.x < q.inkMin.x && q.min.y < q.inkMin.y && q.max.x > q.inkMax.x && q.max.y > q.inkMax.y)
+            << "the drawn quad reaches past the ink";
     }
 }
 
@@ -78,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FontAlignment, testing::Values(
 TEST_F(Font, LinesStackDownwardsAndSizesScale) {
     atlas_.layout("A\nA", 40, TextAlignment::UpperLeft, box_, quads_);
     ASSERT_EQ(quads_.size(), 2u);
-    EXPECT_NEAR(quads_[0].min.y - quads_[1].min.y, atlas_.lineHeight(40), 0.01f) << "one line height apart";
-    EXPECT_NEAR(quads_[0].min.x, quads_[1].min.x, 0.01f);
+    EXPECT_NEAR(quads_[0].inkMin.y - quads_[1].inkMin.y, atlas_.lineHeight(40), 0.01f) << "one line height apart";
+    EXPECT_NEAR(quads_[0].inkMin.x, quads_[1].inkMin.x, 0.01f);
     EXPECT_NEAR(atlas_.lineWidth("WWW", 60), atlas_.lineWidth("WWW", 30) * 2, 0.01f);
     EXPECT_NEAR(atlas_.lineWidth("ab", 32), atlas_.lineWidth("a", 32) + atlas_.lineWidth("b", 32), 0.01f);
 }

@@ -176,6 +176,28 @@ TEST_F(SceneRender, ShadowFallsUnderTheCasterOnlyWhenShadowsAreOn) {
     EXPECT_TRUE(test::same(pixelAt(under), pixelAt(open), 3)) << pixelAt(under) << " vs " << pixelAt(open);
 }
 
+// Shapes wholly outside the camera's view are left out of the main pass, but a caster
+// outside the view whose shadow falls inside it still casts: the camera looks straight
+// down, the box hangs high and to the side, out of sight, over ground that is in sight.
+TEST_F(SceneRender, ShapesOutOfSightAreLeftOutButTheirShadowsStillFall) {
+    camera({0, 10, 0}, {90, 0, 0});
+    light({90, 0, 0});
+    shape(MeshType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1});
+    plat::Shape* caster = shape(MeshType::Box, {2, 9, 0}, kRed);
+    shape(MeshType::Sphere, {0, 12, 0}, kRed);  // behind the camera
+    render();
+    EXPECT_EQ(renderer_->stats().shapes, 1) << "only the ground is in sight";
+    EXPECT_EQ(renderer_->stats().culled, 2);
+    EXPECT_EQ(renderer_->stats().casters, 3) << "the ground, the box and the sphere are in the light's box";
+    const Rgb under = pixelAt({2, 0, 0}), open = pixelAt({-2, 0, 0});
+    EXPECT_LT(under.r + 40, open.r) << "under the unseen box " << under << ", in the open " << open;
+
+    caster->transform().setPosition({2, 9, 30});  // now beside the light's box too
+    render();
+    EXPECT_EQ(renderer_->stats().casters, 2);
+    EXPECT_TRUE(test::same(pixelAt({2, 0, 0}), pixelAt({-2, 0, 0}), 3));
+}
+
 // Particle effects are drawn as camera-facing billboards where they are: world-space ones
 // where they were born, local-space ones moving with their object; a stopped and cleared
 // effect leaves nothing.

@@ -1,6 +1,10 @@
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 #include <limits>
 
+#include "platform/render/FontAtlas.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -255,6 +259,66 @@ TEST_F(UiRender, WorldCanvasSitsInTheSceneAndTheOverlayCoversIt) {
     image(*overlay(), {0, 0, 1, 1}, glm::vec2(s.x, s.y) - glm::vec2(W, H) * 0.5f, {10, 10});
     render();
     EXPECT_GT(pixel(int(s.x), int(s.y)).b, 200) << "the overlay is drawn last";
+}
+
+}  // namespace
+
+namespace {
+
+// Thin glyphs drawn small: every glyph leaves about the ink it has in the atlas, whatever
+// the size and wherever it falls between two pixels. A glyph whose quad is narrower than a
+// pixel can miss every pixel centre and vanish ("ball" drawn "ba").
+TEST_F(UiRender, ThinGlyphsKeepTheirInkAtSmallSizesAndEveryPixelOffset) {
+    plat::FontAtlas atlas;
+    ASSERT_TRUE(atlas.load());
+    const float sizes[] = {5, 6, 7, 8, 9, 10, 12, 14};
+    constexpr int kCells = 8, kCellW = W / kCells, kCellH = H / kCells;
+    std::vector<std::string> faint;
+    for (const char* glyph : {"l", "i", "!", ".", "I", "t"}) {
+        freshWorld();
+        plat::Canvas* c = overlay();
+        std::vector<float> expected;
+        for (int row = 0; row < kCells; ++row) {
+            for (int col = 0; col < kCells; ++col) {
+                const glm::vec2 centre(col * kCellW + kCellW / 2.f + col / float(kCells), row * kCellH + kCellH / 2.f);
+                auto* t = rect(*c, centre - glm::vec2(W, H) / 2.f, {kCellW, kCellH})->sceneObject().addComponent<plat::Text>();
+                t->text = glyph;
+                t->fontSize = sizes[row];
+                t->color = {1, 1, 1, 1};
+            }
+        }
+        // The ink of the glyph in the atlas, in screen pixels at each size.
+        std::vector<plat::FontAtlas::GlyphQuad> q;
+        atlas.layout(glyph, plat::FontAtlas::kBakePixels, plat::TextAlignment::MiddleCenter, {{0, 0}, {100, 100}}, q);
+        ASSERT_EQ(q.size(), 1u);
+        double atlasInk = 0;
+        const int x0 = int(std::lround(q[0].uvAtMin.x * plat::FontAtlas::kWidth)),
+                  x1 = int(std::lround(q[0].uvAtMax.x * plat::FontAtlas::kWidth)),
+                  y0 = int(std::lround(q[0].uvAtMax.y * plat::FontAtlas::kHeight)),
+                  y1 = int(std::lround(q[0].uvAtMin.y * plat::FontAtlas::kHeight));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) atlasInk += atlas.bitmap()[size_t(y) * plat::FontAtlas::kWidth + x] / 255.0;
+        }
+        render();
+        for (int row = 0; row < kCells; ++row) {
+            const double k = sizes[row] / plat::FontAtlas::kBakePixels, want = atlasInk * k * k;
+            for (int col = 0; col < kCells; ++col) {
+                double ink = 0;
+                for (int y = row * kCellH; y < (row + 1) * kCellH; ++y) {
+                    for (int x = col * kCellW; x < (col + 1) * kCellW; ++x) ink += pixel(x, y).r / 255.0;
+                }
+                if (ink < 0.6 * want || ink > 1.6 * want) {
+                    char s[128];
+                    std::snprintf(s, sizeof s, "'%s' at %.0f px, +%.3f px: ink %.2f of %.2f", glyph, sizes[row],
+                                  col / float(kCells), ink, want);
+                    faint.push_back(s);
+                }
+            }
+        }
+    }
+    std::string all;
+    for (const std::string& f : faint) all += "  " + f + "\n";
+    EXPECT_TRUE(faint.empty()) << faint.size() << " glyphs drawn without their ink:\n" << all;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/ui/UiFixture.h"
 
@@ -52,6 +53,55 @@ TEST(CanvasScaler, WithoutScalerOrAtConstantSizeTheCanvasIsInPixelsTimesFactor) 
     expectNear(scaled->size(), {270, 480}, "constant factor 2");
     ui.world.input().setScreenSize(1080, 1920);
     expectNear(scaled->size(), {540, 960}, "the size follows the screen");
+}
+
+// Expanding keeps the whole reference on screen: 9:16 gives the reference canvas, a
+// narrower portrait is width matched, anything wider (tablets, landscape) height matched.
+TEST(CanvasScaler, ExpandingScalesByTheShorterSideOfTheReference) {
+    struct Case {
+        int w, h;
+        vec2 canvas;
+    };
+    const Case cases[] = {
+        {750, 1334, {750, 1334}},  {540, 960, {750.375f, 1334}}, {540, 1260, {750, 1750}},
+        {720, 960, {1000.5f, 1334}}, {1260, 540, {3112.667f, 1334}}, {1334, 750, {2372.74f, 1334}},
+    };
+    for (const Case& c : cases) {
+        test::UiWorld ui(c.w, c.h);
+        plat::Canvas* canvas = ui.canvas("C");
+        canvas->component<plat::CanvasScaler>()->scaleMode = plat::ScaleMode::ExpandFromReference;
+        const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+        expectNear(canvas->size(), c.canvas, at.c_str());
+        EXPECT_GE(canvas->size().x, 749.99f) << at << ": the reference's width is on screen";
+        EXPECT_GE(canvas->size().y, 1333.99f) << at << ": and its height";
+    }
+}
+
+// The shorter side: width matched on every portrait screen (the same canvas as the
+// default), and in landscape the reference's 750 units span the screen's height.
+TEST(CanvasScaler, TheShorterSideMatchesTheReferencesShorterSideEitherWayRound) {
+    struct Case {
+        int w, h;
+        vec2 canvas;
+    };
+    const Case cases[] = {
+        {750, 1334, {750, 1334}}, {540, 960, {750, 1333.333f}}, {540, 1260, {750, 1750}},
+        {720, 960, {750, 1000}},  {960, 720, {1000, 750}},      {1260, 540, {1750, 750}},
+        {1000, 1000, {750, 750}},
+    };
+    for (const Case& c : cases) {
+        test::UiWorld ui(c.w, c.h);
+        plat::Canvas* canvas = ui.canvas("C");
+        auto* scaler = canvas->component<plat::CanvasScaler>();
+        const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+        if (c.w <= c.h) {
+            const vec2 widthMatched = canvas->size();
+            scaler->scaleMode = plat::ScaleMode::ShorterSide;
+            expectNear(canvas->size(), widthMatched, (at + ": as width matching").c_str());
+        }
+        scaler->scaleMode = plat::ScaleMode::ShorterSide;
+        expectNear(canvas->size(), c.canvas, at.c_str());
+    }
 }
 
 // --- rectangles: anchors, pivots, sizes ------------------------------------------------------
