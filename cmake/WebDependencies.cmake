@@ -45,13 +45,7 @@ set_target_properties(PkgConfig::BULLET PROPERTIES
   INTERFACE_LINK_LIBRARIES
     "${WEB_BULLET_DIR}/lib/libBulletDynamics.a;${WEB_BULLET_DIR}/lib/libBulletCollision.a;${WEB_BULLET_DIR}/lib/libLinearMath.a")
 
-set(RECAST_DIR ${CMAKE_SOURCE_DIR}/third_party/recastnavigation)
-file(GLOB RECAST_SOURCES ${RECAST_DIR}/Recast/Source/*.cpp ${RECAST_DIR}/Detour/Source/*.cpp
-  ${RECAST_DIR}/DetourCrowd/Source/*.cpp)
-add_library(web_recast STATIC ${RECAST_SOURCES})
-target_include_directories(web_recast SYSTEM PUBLIC ${RECAST_DIR}/Recast/Include
-  ${RECAST_DIR}/Detour/Include ${RECAST_DIR}/DetourCrowd/Include)
-add_library(Recast::Recast ALIAS web_recast)
+include(VendoredRecast)
 
 add_library(web_sqlite STATIC ${WEB_SQLITE_DIR}/sqlite3.c)
 target_include_directories(web_sqlite SYSTEM PUBLIC ${WEB_SQLITE_DIR})

@@ -76,7 +76,13 @@ std::string headerProblem(const dtMeshHeader& h) {
     // The mesh's tile grid is one tile of this size: an empty extent would divide by zero.
     if (!(h.bmax[0] > h.bmin[0]) || !(h.bmax[2] > h.bmin[2]) || !(h.bmax[1] >= h.bmin[1]))
         return "empty bounds";
-    if (h.bvNodeCount > 0 && !(h.bvQuantFactor > 0)) return "a bounding-volume tree without a scale";
+    if (h.bvNodeCount > 0) {
+        // Queries scale box corners by the factor into 16-bit tree coordinates.
+        for (int k = 0; k < 3; ++k) {
+            if (!(h.bvQuantFactor > 0) || !(h.bvQuantFactor * (h.bmax[k] - h.bmin[k]) + 1 < 65535))
+                return "a bounding-volume scale that does not fit the tile";
+        }
+    }
     return {};
 }
 

@@ -190,6 +190,11 @@ protected:
         plat::Random::seed(3);
         world = std::make_unique<plat::World>();
         world->input().setScreenSize(GetParam().w, GetParam().h);
+        // The run's counts are the program's: showing the summary once clears what an earlier
+        // test left (a start time on another world's clock), so the run starts at Level1 here.
+        RunSummary::Show(8);
+        for (plat::SceneObject* o : world->roots()) world->destroy(o);
+        frames(1);
     }
     void TearDown() override { plat::UserSettings::resetToDefaults(); }
     void frames(int n) {
@@ -241,7 +246,14 @@ TEST_P(Screens, EveryScreenFitsWithNothingOverlappedCutOffOrHardToRead) {
     hud->LevelUp();
     frames(30);  // the panel's fade counts frames
     check("level_up");
-    hud->PutAwayChoice();
+    // The middle card taken, as a player would: it counts in the run's summary.
+    plat::Button* card = nullptr;
+    for (plat::Transform* c : hud->skillButton2->children()) {
+        if (!c->sceneObject().isDestroying()) card = c->sceneObject().component<plat::Button>();
+    }
+    ASSERT_NE(card, nullptr);
+    card->press();
+    frames(1);
 
     auto* player = dynamic_cast<JoyStickDemoCharacterController*>(GameManager::RegisteredPlayer());
     ASSERT_NE(player, nullptr);
@@ -264,8 +276,9 @@ TEST_P(Screens, EveryScreenFitsWithNothingOverlappedCutOffOrHardToRead) {
     for (int i = 0; i < 600 && world->scenes().activeName() != "Title"; ++i) frames(1);
     frames(2);
     check("title");
+    // The final exit shows the summary and starts the game again at Level1 under it.
     RunSummary::Show(8);
-    frames(1);
+    load("Level1");
     check("all_cleared");
 }
 

@@ -219,6 +219,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadMeshFiles, testing::Values(
     BadMeshFile{"a polygon with nine corners", [](auto& f) {
         pokeTile<unsigned char>(f, polyOffset(f, 0) + offsetof(dtPoly, vertCount), 9); reseal(f);
     }, "corners"},
+    BadMeshFile{"a tree scale past 16 bits", [](auto& f) {
+        pokeTile<float>(f, offsetof(dtMeshHeader, bvQuantFactor), 1e4f); reseal(f);
+    }, "bounding-volume scale"},
     BadMeshFile{"a vertex ten million units out", [](auto& f) { pokeTile<float>(f, kVertsOffset, 1e7f); reseal(f); },
                 "out of range"},
     // Detour's nearest-edge search would find no edge and follow a null pointer.
