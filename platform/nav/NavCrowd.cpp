@@ -469,7 +469,9 @@ void NavCrowd::markTouchedByFree(const Entry& e) {
     const dtCrowdAgent* ag = crowdAgent(a);
     if (ag->state != DT_CROWDAGENT_STATE_WALKING) return;
     for (int i = 0; i < ag->nneis; ++i) {
+        // Neighbours are those of the crowd's last step: one may have left since.
         const dtCrowdAgent* nb = crowd->getAgent(ag->neis[i].idx);
+        if (!nb->active) continue;
         const float touch = ag->params.radius + nb->params.radius + kFreeTouch;
         if (ag->neis[i].dist > touch * touch) continue;  // squared, as the crowd keeps them
         if (auto* other = static_cast<NavAgent*>(nb->params.userData)) other->touchedStep_ = step;
