@@ -469,7 +469,8 @@ void NavCrowd::markTouchedByFree(const Entry& e) {
     const dtCrowdAgent* ag = crowdAgent(a);
     if (ag->state != DT_CROWDAGENT_STATE_WALKING) return;
     for (int i = 0; i < ag->nneis; ++i) {
-        // Neighbours are those of the crowd's last step: one may have left since.
+        // The neighbours are those of the crowd's last update: one removed since is inactive
+        // and its agent may be gone.
         const dtCrowdAgent* nb = crowd->getAgent(ag->neis[i].idx);
         if (!nb->active) continue;
         const float touch = ag->params.radius + nb->params.radius + kFreeTouch;
