@@ -469,9 +469,9 @@ void NavCrowd::markTouchedByFree(const Entry& e) {
     const dtCrowdAgent* ag = crowdAgent(a);
     if (ag->state != DT_CROWDAGENT_STATE_WALKING) return;
     for (int i = 0; i < ag->nneis; ++i) {
+        const dtCrowdAgent* nb = crowd->getAgent(ag->neis[i].idx);
         // The neighbours are those of the crowd's last update: one removed since is inactive
         // and its agent may be gone.
-        const dtCrowdAgent* nb = crowd->getAgent(ag->neis[i].idx);
         if (!nb->active) continue;
         const float touch = ag->params.radius + nb->params.radius + kFreeTouch;
         if (ag->neis[i].dist > touch * touch) continue;  // squared, as the crowd keeps them
