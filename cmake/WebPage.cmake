@@ -4,6 +4,17 @@
 target_link_options(bladebloom PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# The font atlas bakes printable ASCII only (FontAtlas::kFirst, kCount: U+0020 to U+007E), so
+# the page carries just those glyphs: 14 KB instead of 760 KB. The outlines and advances are
+# the font's own; the hinting stb_truetype never reads is left out.
+find_program(PYFTSUBSET pyftsubset REQUIRED)
+set(WEB_FONT_SUBSET ${CMAKE_BINARY_DIR}/font/DejaVuSans.ttf)
+add_custom_command(OUTPUT ${WEB_FONT_SUBSET}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+  COMMAND ${PYFTSUBSET} ${WEB_FONT} --unicodes=U+0020-007E --no-hinting --output-file=${WEB_FONT_SUBSET}
+  DEPENDS ${WEB_FONT}
+  COMMENT "The page's font: the glyphs the atlas bakes")
+add_custom_target(web_font DEPENDS ${WEB_FONT_SUBSET})
 add_executable(bladebloom_page platform/app/main.cpp)
 target_link_libraries(bladebloom_page PRIVATE ${BLADEBLOOM_LIBS})
 set_target_properties(bladebloom_page PROPERTIES OUTPUT_NAME bladebloom
@@ -16,9 +27,9 @@ target_link_options(bladebloom_page PRIVATE
   "--preload-file=${CMAKE_BINARY_DIR}/baked/scenes@/baked/scenes"
   "--exclude-file=*.md"
   # The UI font, at the path the desktop reads it from.
-  "--preload-file=${WEB_FONT}@${WEB_FONT}")
+  "--preload-file=${WEB_FONT_SUBSET}@${WEB_FONT}")
 # The packed data follows the assets.
 file(GLOB_RECURSE PAGE_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-add_dependencies(bladebloom_page navmeshes)
-set_property(TARGET bladebloom_page APPEND PROPERTY LINK_DEPENDS ${PAGE_ASSETS} ${NAV_BAKE_STAMP}
+add_dependencies(bladebloom_page navmeshes web_font)
+set_property(TARGET bladebloom_page APPEND PROPERTY LINK_DEPENDS ${PAGE_ASSETS} ${NAV_BAKE_STAMP} ${WEB_FONT_SUBSET}
   ${CMAKE_SOURCE_DIR}/platform/web/page_library.js)

@@ -1,5 +1,6 @@
 #include "ui/RunSummary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -55,8 +56,11 @@ double RunSummary::secondsPlayed() {
 }
 
 void RunSummary::FormatTime(double seconds, char (&out)[16]) {
-    const unsigned long total = seconds > 0 ? static_cast<unsigned long>(seconds) : 0;
-    std::snprintf(out, sizeof out, "%lu:%02lu", std::min(total / 60, 99999UL), total % 60);
+    // 64 bits on every target (a long is 32 in wasm), and capped below 2^64 so the conversion
+    // stays defined for any time, however long.
+    const unsigned long long total =
+        seconds > 0 ? static_cast<unsigned long long>(std::min(seconds, 1e18)) : 0;
+    std::snprintf(out, sizeof out, "%llu:%02llu", std::min(total / 60, 99999ULL), total % 60);
 }
 
 void RunSummary::Show(int levels) {

@@ -32,6 +32,11 @@ for (const type of ["touchstart", "touchmove", "touchend", "touchcancel"]) {
   // Not passive: without preventDefault the browser scrolls, zooms and makes up mouse clicks.
   canvas.addEventListener(type, (e) => e.preventDefault(), { passive: false });
 }
+// With touch listeners only on the canvas, and all of them blocking, Chromium held back the
+// moves of a finger already down: a held drag never reached the game (the browser test saw the
+// hero stand still under a dragged joystick in most runs). A passive listener on the document
+// keeps the moves flowing; it does nothing else.
+for (const type of ["touchstart", "touchmove"]) document.addEventListener(type, () => {}, { passive: true });
 document.addEventListener("contextmenu", (e) => e.preventDefault());
 document.addEventListener("selectstart", (e) => e.preventDefault());
 document.addEventListener("gesturestart", (e) => e.preventDefault());

@@ -1,6 +1,9 @@
 #include "platform/app/GlWindow.h"
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/app/Desktop.h"
 #include "platform/app/WindowSettings.h"
@@ -13,6 +16,14 @@ std::unique_ptr<GlWindow> GlWindow::create(const Config& config, std::string* er
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
     };
+#ifdef __EMSCRIPTEN__
+    // Under node (the wasm tests, headless runs) there is no page: SDL's browser video driver
+    // would reach for the page's globals and end the program instead of failing.
+    if (EM_ASM_INT({ return typeof document === 'undefined' ? 1 : 0; })) {
+        if (error) *error = "no window: this run has no page to draw on";
+        return nullptr;
+    }
+#endif
     // Every window shares one video subsystem; each window holds one reference to it.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video driver");
 #ifdef __EMSCRIPTEN__

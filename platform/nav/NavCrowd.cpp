@@ -470,6 +470,9 @@ void NavCrowd::markTouchedByFree(const Entry& e) {
     if (ag->state != DT_CROWDAGENT_STATE_WALKING) return;
     for (int i = 0; i < ag->nneis; ++i) {
         const dtCrowdAgent* nb = crowd->getAgent(ag->neis[i].idx);
+        // The neighbours are those of the crowd's last update: one removed since is inactive
+        // and its agent may be gone.
+        if (!nb->active) continue;
         const float touch = ag->params.radius + nb->params.radius + kFreeTouch;
         if (ag->neis[i].dist > touch * touch) continue;  // squared, as the crowd keeps them
         if (auto* other = static_cast<NavAgent*>(nb->params.userData)) other->touchedStep_ = step;

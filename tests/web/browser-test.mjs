@@ -1,7 +1,8 @@
 // The page in a phone-sized headless Chromium (Debian's, driven through puppeteer-core, which
-// downloads no browser), played by touch: New Game, the joystick dragged and released (an
-// attack), a second finger on a HUD button while the first holds the joystick, the level-up
-// cards; screenshots of the title, a level and the cards under build/web-test/; the
+// downloads no browser), played by touch: New Game, Level1 played to its exit into Level2 by
+// the joystick alone (each release beside a ninja must swing the sword), a second finger on a
+// HUD button while the first holds the joystick, the level-up cards; screenshots of the title,
+// Level2, a level and the cards under build/web-test/; the
 // preference store across a reload from IndexedDB; the title again with the network off,
 // from the service worker's cache. Any console error or WebGL error fails the run.
 //
@@ -91,6 +92,138 @@ async function tap(x, y) {
 // A point given in the 375 x 667 scenario screens' pixels (origin bottom left).
 const fromScenario = (x, y) => [x / 375 * W, (1 - y / 667) * H];
 
+// --- playing by touch ------------------------------------------------------------------------
+const vec = (text) => { const m = /\(([^,]+), ([^,]+), ([^)]+)\)/.exec(text); return m ? m.slice(1).map(Number) : null; };
+const flatDistance = (a, b) => Math.hypot(a[0] - b[0], a[2] - b[2]);
+// One look at the level: the hero, the living ninjas, the camera's yaw and where the guide
+// arrow points (the exit once the ninjas are down).
+async function lookAtLevel() {
+  return hook(() => {
+    const get = (p) => bladebloomTest.get(p);
+    const enemies = [];
+    for (let k = 0; k < 64; ++k) {
+      const at = get(`/Enemy/#${k}:Transform.position`);
+      if (at.startsWith("error")) break;
+      const hp = Number(get(`/Enemy/#${k}:CharacterState.Hp`));
+      if (get(`/Enemy/#${k}.active`) !== "false" && hp > 0) enemies.push({ at, hp });
+    }
+    return { hero: get("$player:Transform.position"), enemies, yaw: get("/Main Camera:Transform.localAnglesDeg"),
+             guideOpen: get("$player:ArrowGuide._isOpen"), guide: get("$player:ArrowGuide.Target.position"),
+             exit: get("/Transpoint:Transform.position"), choice: get("$ui:UIManager.choiceOpen"),
+             attacking: get("$player:JoyStickDemoCharacterController._isAttacking1") === "true" ||
+                        get("$player:JoyStickDemoCharacterController._isAttacking2") === "true",
+             stick: get("$player:JoyStickDemoCharacterController._moveDir"),
+             open: get("$level:LevelManager.open"), scene: bladebloomTest.scene() };
+  });
+}
+// The joystick: a finger down low in the middle, moved `reach` CSS pixels towards a point on
+// the ground. The camera turns the stick by its yaw, so the direction is turned back first.
+// A thumb on glass never holds perfectly still: each look moves it by a pixel, so the game
+// sees a move in a frame after the press (a press and its only move in one frame start no drag).
+const thumb = [W / 2, H * 0.75], reach = 70;
+let fingerDown = false, tremble = 1;
+async function dragTowards(from, to, yawDegrees) {
+  const dx = to[0] - from[0], dz = to[2] - from[2], length = Math.hypot(dx, dz) || 1;
+  const yaw = -yawDegrees * Math.PI / 180;
+  const sx = (dx * Math.cos(yaw) + dz * Math.sin(yaw)) / length;
+  const sy = (-dx * Math.sin(yaw) + dz * Math.cos(yaw)) / length;
+  if (!fingerDown) {
+    // Down, then out to the rim in small steps, as a thumb slides.
+    await touch("touchStart", [[thumb[0], thumb[1], 1]]);
+    fingerDown = true;
+    for (let i = 1; i < 6; ++i) {
+      await sleep(30);
+      await touch("touchMove", [[thumb[0] + sx * reach * i / 6, thumb[1] - sy * reach * i / 6, 1]]);
+    }
+  }
+  tremble = -tremble;
+  await touch("touchMove", [[thumb[0] + sx * reach + tremble, thumb[1] - sy * reach, 1]]);
+}
+async function lift() {
+  if (fingerDown) await touch("touchEnd", []);
+  fingerDown = false;
+}
+async function playIntoLevel2() {
+  const end = Date.now() + 150000;
+  let swings = 0, swingsSeen = 0, aimed = 0, hpBefore = null, hpAfterSwing = null;
+  let stepOut = false, enteredOpen = false, lastSpot = null, stillLooks = 0, repressed = 0;
+  while (Date.now() < end) {
+    const seen = await lookAtLevel();
+    if (seen.scene === "Level2") break;
+    if (seen.choice === "true") {  // a level-up: take the first card
+      await lift();
+      const [cx, cy] = fromScenario(67, 333);
+      await tap(cx, cy);
+      continue;
+    }
+    const hero = vec(seen.hero), yaw = (vec(seen.yaw) || [0, 0, 0])[1];
+    if (!hero) { await lift(); await sleep(200); continue; }
+    let nearest = null, best = 1e9;
+    for (const e of seen.enemies) {
+      const d = flatDistance(vec(e.at), hero);
+      if (d < best) { best = d; nearest = e; }
+    }
+    if (nearest && best < 2.6) {
+      // Aim for a few looks, then let go: the release is the swing.
+      await dragTowards(hero, vec(nearest.at), yaw);
+      if (++aimed < 4) { await sleep(60); continue; }
+      // Only a drag the hero follows is a press-hold-release; one it ignored is pressed again.
+      const stick = vec(seen.stick);
+      if (!stick || Math.hypot(stick[0], stick[2]) < 1) {
+        if (aimed > 30) { await lift(); ++repressed; aimed = 0; }
+        await sleep(60);
+        continue;
+      }
+      hpBefore = seen.enemies.reduce((sum, e) => sum + e.hp, 0);
+      await lift();
+      aimed = 0;
+      ++swings;
+      // The swing shows in the hero's state within a few frames of the release (one that
+      // comes while the last swing still plays, or while a hit staggers the hero, may not).
+      for (let i = 0; i < 15; ++i) {
+        if ((await lookAtLevel()).attacking) { ++swingsSeen; break; }
+        await sleep(20);
+      }
+      if (swings === 1) check(swingsSeen === 1, "letting go of a held drag beside a ninja swings the sword");
+      await sleep(500);
+      const later = await lookAtLevel();
+      if (hpAfterSwing === null && later.enemies.reduce((sum, e) => sum + e.hp, 0) < hpBefore) hpAfterSwing = swings;
+      continue;
+    }
+    aimed = 0;
+    let goal = nearest ? vec(nearest.at) : null;
+    const exit = vec(seen.exit);
+    if (!nearest && seen.open !== "true") { await lift(); await sleep(100); continue; }  // the last one falls
+    if (!nearest && exit) {
+      // The exit takes a hero who walks into it once the level is open: one already standing
+      // in it (the last ninja fell there) steps out first.
+      const inside = Math.abs(hero[0] - exit[0]) < 1.8 && Math.abs(hero[2] - exit[2]) < 1.8;
+      if (inside && !enteredOpen) stepOut = true;
+      if (stepOut && !inside) stepOut = false;
+      if (!stepOut) enteredOpen = true;
+      goal = stepOut ? [exit[0], 0, exit[2] - 4] : exit;
+    }
+    if (goal) await dragTowards(hero, goal, yaw);
+    // A drag the hero does not follow for two seconds is lifted and pressed again, as a
+    // player would; it is counted and printed.
+    if (goal && lastSpot && flatDistance(hero, lastSpot) < 0.05) {
+      if (++stillLooks > 25) { await lift(); ++repressed; stillLooks = 0; }
+    } else {
+      stillLooks = 0;
+    }
+    lastSpot = hero;
+    await sleep(80);
+  }
+  await lift();
+  // Once in a while a ninja pins the hero; a joystick that ignores drags shows as many.
+  check(repressed <= 2, `the hero followed every held drag (it stood still under one ${repressed} time(s))`);
+  console.log(`     ${swingsSeen} of ${swings} releases beside a ninja were seen swinging`);
+  check(hpAfterSwing !== null, `the swings hurt the ninjas (first hit on swing ${hpAfterSwing})`);
+  check((await scene()) === "Level2", "Level1 played to its exit by touch: Level2 is open");
+  await sleep(500);
+  await shoot("level2");
+}
+
 // Non-blank: a PNG whose pixels are not all one colour.
 function screenshotOk(file) {
   const png = fs.readFileSync(file);
@@ -129,6 +262,11 @@ try {
   await sleep(800);
   await tap(W / 2, H * 0.7);  // the first tap takes the start overlay away
   await sleep(300);
+
+  // Level1 played to its exit by touch alone: the test reads where the hero, the ninjas and the
+  // exit are (the hook only reads), and drags the joystick towards them as a player would:
+  // close to a ninja it drags towards it and lets go, which is the swing.
+  await playIntoLevel2();
 
   // One finger drags the joystick up for a second: the hero walks.
   const before = await get("$player:Transform.position");

@@ -25,7 +25,8 @@ TEST_P(RunSummaryTime, ShowsMinutesAndSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunSummaryTime,
                          testing::Values(TimeCase{0, "0:00"}, TimeCase{-5, "0:00"}, TimeCase{59.99, "0:59"},
-                                         TimeCase{61.9, "1:01"}, TimeCase{4500, "75:00"}, TimeCase{1e12, "99999:40"}));
+                                         TimeCase{61.9, "1:01"}, TimeCase{4500, "75:00"}, TimeCase{1e12, "99999:40"},
+                                         TimeCase{1e30, "99999:40"}));
 
 std::string line(plat::World& world, const char* name) {
     plat::SceneObject* o = world.findByName(std::string("RunSummary/Panel/") + name);

@@ -13,6 +13,7 @@
 
 #include "platform/audio/Mixer.h"
 #include "platform/store/TempDir.h"
+#include "support/Host.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ float peak(const HeardRun& r, float from, float to) {
 float at(const HeardRun& r, size_t mark) { return r.marks.at(mark) * kFrameSeconds; }
 
 TEST(DiskMix, SilenceSwingHitMusicAndNoClipping) {
+    if (!test::canStartProcesses()) GTEST_SKIP() << "no child processes here";
     test::TempDir dir;
     const HeardRun r = play(dir);
     ASSERT_EQ(r.marks.size(), 6u) << r.output;

@@ -14,6 +14,7 @@
 #include "platform/render/FrameCapture.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/store/TempDir.h"
+#include "support/Host.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ TEST_F(Capture, RequestsLearnTheResultAfterTheFileIsWritten) {
 // ("2 screenshots"). A child process with a 1 KB file-size limit writes a noisy 64 × 64
 // frame: the write fails and neither the PNG nor its partial file is left behind.
 TEST(CaptureFile, AFullDiskLeavesNoFileAndReportsTheFailure) {
+    if (!test::canStartProcesses()) GTEST_SKIP() << "no child processes here";
     test::TempDir dir;
     const std::string path = dir.file("shot.png");
     std::vector<uint8_t> rgb(64 * 64 * 3);

@@ -83,6 +83,58 @@ TEST(ReplayFile, ReadsBackEveryFrameAsRecorded) {
     EXPECT_FALSE(r.frames[31].hasChecksum);
 }
 
+// The layout is fixed byte for byte (docs/REPLAYS.md), whatever the machine's word size or
+// byte order: a file recorded in the browser build plays on the desktop and back. The bytes
+// below are written out from the layout, not copied from a run.
+TEST(ReplayFile, EncodesAKnownRunToTheDocumentedBytes) {
+    plat::ReplayStart start{"1.0.0", "test", 300, "Sandbox", 750, 1334, {}};
+    start.prefs.insert_or_assign("STAGE", -3);
+    start.prefs.insert_or_assign("record", std::string("ab"));
+    plat::World world;
+    world.input().setScreenSize(750, 1334);
+    plat::ReplayRecorder recorder(world, start);
+    auto& in = world.input();
+    in.queuePointerDown({10.5f, 20.25f});
+    world.frame(1.f / 60);
+    world.frame(1.f / 60);
+    in.queueKey(Key::Escape);
+    world.frame(1.f / 60);
+    in.setScreenSize(1334, 750);
+    in.queueStick({-1, 0.5f});
+    world.frame(1.f / 30);
+    in.queueButtonTouchDown({300.5f, 40});
+    in.queueFocusLost();
+    world.frame(1.f / 30);
+
+    const std::vector<uint8_t> expected = {
+        'B', 'B', 'R', 'E', 'P', 'L', 'A', 'Y', 0x01,     // magic, format 1
+        0x05, '1', '.', '0', '.', '0', 0x04, 't', 'e', 's', 't',  // version, build
+        0xac, 0x02,                                       // seed 300 as a varint
+        0x07, 'S', 'a', 'n', 'd', 'b', 'o', 'x',          // first scene
+        0xee, 0x05, 0xb6, 0x0a,                           // 750 x 1334
+        0x02,                                             // two saved keys, in key order
+        0x05, 'S', 'T', 'A', 'G', 'E', 0x00, 0x05,        // int -3, zig-zagged to 5
+        0x06, 'r', 'e', 'c', 'o', 'r', 'd', 0x01, 0x02, 'a', 'b',
+        // frame 1: new frame time 1/60 (0x3c888889), one pointer down at (10.5, 20.25)
+        0x03, 0x89, 0x88, 0x88, 0x3c, 0x01, 0x00, 0x00, 0x00, 0x28, 0x41, 0x00, 0x00, 0xa2, 0x41,
+        0x00,                                             // frame 2: nothing new
+        0x02, 0x01, 0x03, 0x05,                           // frame 3: the key Escape
+        // frame 4: frame time 1/30 (0x3d088889), the stick at (-1, 0.5), the screen 1334 x 750
+        0x07, 0x89, 0x88, 0x08, 0x3d, 0x01, 0x09, 0x00, 0x00, 0x80, 0xbf, 0x00, 0x00, 0x00, 0x3f,
+        0xb6, 0x0a, 0xee, 0x05,
+        // frame 5: a button touch down at (300.5, 40) and the focus lost
+        0x02, 0x02, 0x04, 0x00, 0x40, 0x96, 0x43, 0x00, 0x00, 0x20, 0x42, 0x0a,
+        'B', 'B', 'N', 'D', 0x05, 0x00, 0x00, 0x00,       // trailer: five frames
+    };
+    const std::vector<uint8_t> bytes = recorder.fileBytes();
+    ASSERT_EQ(bytes.size(), expected.size() + 16);  // then the final checksum and the file hash
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(int(bytes[i]), int(expected[i])) << "at byte " << i;
+    uint64_t hash = 0;
+    for (int i = 0; i < 8; ++i) hash |= uint64_t(bytes[bytes.size() - 8 + i]) << (8 * i);
+    EXPECT_EQ(hash, plat::replay::fnv1a(bytes.data(), bytes.size() - 8));
+}
+
 TEST(ReplayFile, PlaysTheRecordedInputInsteadOfWhateverElseIsQueued) {
     const std::vector<uint8_t> bytes = recordSmallRun();
     plat::Replay r;

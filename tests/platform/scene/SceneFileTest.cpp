@@ -8,6 +8,7 @@
 #include "platform/scene/TextFile.h"
 #include "support/Probe.h"
 #include "support/TempAssets.h"
+#include "support/Host.h"
 
 using test::Probe;
 
@@ -142,6 +143,7 @@ TEST_P(NotAFileScenes, AreRefusedWithoutReadingOrWaiting) {
     const std::string what = GetParam().what;
     const auto path = assets.dir() / "scenes/Odd.json";
     if (what == "device") std::filesystem::create_symlink("/dev/zero", path);
+    if (what == "fifo" && !test::makesFifos()) GTEST_SKIP() << "no FIFOs on this file system";
     if (what == "fifo") ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     if (what == "directory") std::filesystem::create_directory(path);
     if (what == "huge") std::filesystem::resize_file((assets.write("scenes/Odd.json", "{}"), path),

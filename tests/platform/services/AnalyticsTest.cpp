@@ -3,6 +3,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
+#include "support/Host.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST(Analytics, EveryInitialiseIsCountedAndLogged) {
 }
 
 TEST(Analytics, ReportsTheApplicationsPlatform) {
-    EXPECT_EQ(Analytics::platformName(), "linux");
+    EXPECT_EQ(Analytics::platformName(), test::builtPlatformName());
     plat::Application::setPlatform(plat::PlatformKind::Ios);
     EXPECT_EQ(Analytics::platformName(), "ios");
     plat::Application::clearPlatform();

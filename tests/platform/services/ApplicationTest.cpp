@@ -9,6 +9,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/store/TempDir.h"
+#include "support/Host.h"
 
 namespace {
 
@@ -123,12 +124,12 @@ TEST_F(ApplicationTest, QuitIsARequestThatStaysUntilCleared) {
 
 TEST_F(ApplicationTest, NamesAndScreen) {
     EXPECT_STREQ(Application::productName(), "Bladebloom");
-    EXPECT_EQ(Application::platformName(), "linux");
+    EXPECT_EQ(Application::platformName(), test::builtPlatformName());
     Application::setPlatform(plat::PlatformKind::Ios);
     EXPECT_EQ(Application::platform(), plat::PlatformKind::Ios);
     EXPECT_EQ(Application::platformName(), "ios");
     Application::clearPlatform();
-    EXPECT_EQ(Application::platformName(), "linux");
+    EXPECT_EQ(Application::platformName(), test::builtPlatformName());
 
     EXPECT_EQ(Application::screenWidth(), 540);
     EXPECT_EQ(Application::screenHeight(), 960);

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/services/Haptics.h"
+#include "support/Host.h"
 
 namespace {
 
@@ -83,6 +84,8 @@ protected:
     }
     void SetUp() override {
         Haptics::resetCount();
+        // SDL's browser joystick driver reads the page's gamepads, which node has none of.
+        if (test::underNode()) GTEST_SKIP() << "no gamepads without a page";
         if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) GTEST_SKIP() << SDL_GetError();
     }
     void TearDown() override {

@@ -6,6 +6,7 @@
 
 #include "platform/services/Log.h"
 #include "platform/store/TempDir.h"
+#include "support/Host.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ TEST_F(LogTest, RecentHoldsTextOnlyAndFollowsNewLines) {
 }
 
 TEST_F(LogTest, ConsoleLevelFiltersStandardErrorButNeverRecent) {
+    if (!test::capturesStandardError()) GTEST_SKIP() << "standard error cannot be captured here";
     Log::setConsoleLevel(LogLevel::Warn);
     testing::internal::CaptureStderr();
     Log::info("quiet info");
@@ -104,6 +106,7 @@ TEST_F(LogTest, AnotherFileReplacesTheFirstAndClosingStopsFileOutput) {
 // A folder or a FIFO where the log file should be: refused before opening (opening a FIFO
 // waited for a reader for ever, hanging start-up), said on standard error, logging goes on.
 TEST_F(LogTest, AFileThatCannotBeOpenedIsReportedAndLoggingGoesOn) {
+    if (!test::capturesStandardError()) GTEST_SKIP() << "standard error cannot be captured here";
     test::TempDir dir;
     const std::string fifo = dir.file("fifo.log");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -16,6 +16,7 @@
 #include "platform/services/Log.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/TempDir.h"
+#include "support/Host.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ int lastAck(int fd, int previous) {
 }
 
 TEST(CrashSafety, SigkillDuringFlushesNeverLosesOrMixesARecord) {
+    if (!test::canStartProcesses()) GTEST_SKIP() << "no child processes here";
     test::TempDir dir;
     const std::string path = dir.file("prefs.db");
     std::mt19937 random(20261222);
@@ -105,6 +107,7 @@ TEST(CrashSafety, SigkillDuringFlushesNeverLosesOrMixesARecord) {
 // A full disk, made with a file-size limit in a child: the flush that does not fit reports
 // failure, and the record flushed before it is still there, whole.
 TEST(CrashSafety, AFlushThatDoesNotFitOnTheDiskFailsAndKeepsTheLastRecord) {
+    if (!test::canStartProcesses()) GTEST_SKIP() << "no child processes here";
     test::TempDir dir;
     const std::string path = dir.file("prefs.db");
     {

@@ -9,12 +9,14 @@
 #include <string>
 
 #include "platform/store/TempDir.h"
+#include "support/Host.h"
 
 namespace {
 
 using plat::DataFolderLock;
 
 TEST(DataFolderLock, ASecondHolderIsToldWhoHasTheFolderUntilItIsLetGo) {
+    if (!test::fileLocksHold()) GTEST_SKIP() << "file locks do not hold on this file system";
     test::TempDir dir;
     const std::string folder = dir.file("data");
     std::string why;
@@ -33,6 +35,7 @@ TEST(DataFolderLock, ASecondHolderIsToldWhoHasTheFolderUntilItIsLetGo) {
 
 // A game killed outright leaves no stale lock: the system drops it with the process.
 TEST(DataFolderLock, AKilledHolderLeavesTheFolderFree) {
+    if (!test::canStartProcesses()) GTEST_SKIP() << "no child processes here";
     test::TempDir dir;
     const std::string folder = dir.file("data");
     int ready[2];
@@ -63,6 +66,7 @@ TEST(DataFolderLock, AKilledHolderLeavesTheFolderFree) {
 }
 
 TEST(DataFolderLock, AFifoInTheLocksPlaceIsRefusedWithoutWaiting) {
+    if (!test::makesFifos()) GTEST_SKIP() << "no FIFOs on this file system";
     test::TempDir dir;
     ASSERT_EQ(::mkfifo(dir.file(DataFolderLock::fileName).c_str(), 0600), 0);
     DataFolderLock lock;

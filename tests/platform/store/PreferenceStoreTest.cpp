@@ -15,6 +15,7 @@
 #include "platform/services/Log.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/TempDir.h"
+#include "support/Host.h"
 
 namespace {
 
@@ -253,6 +254,7 @@ class BrokenDatabase : public PreferenceStoreTest,
                        public testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenDatabase, IsMovedAsideWithOneLogLineAndAFreshStoreIsUsed) {
+    if (std::string(GetParam().name) == "Fifo" && !test::makesFifos()) GTEST_SKIP() << "no FIFOs on this file system";
     GetParam().make(path);
     const fs::file_type typeBefore = fs::status(path).type();
     // A FIFO is never read here: reading one waits for a writer.
@@ -468,6 +470,7 @@ TEST_F(PreferenceStoreTest, OpenWithoutItsFolderFailsAndKeepsWorkingInMemory) {
 // 12 of 20 runs one got "table prefs already exists" and ran in memory, losing its saves.
 // Eight processes open one fresh file at once, twenty times: every one of them attaches.
 TEST_F(PreferenceStoreTest, ProcessesCreatingOneFreshStoreAtOnceAllAttach) {
+    if (!test::canStartProcesses()) GTEST_SKIP() << "no child processes here";
     for (int round = 0; round < 20; ++round) {
         const std::string fresh = dir.file("race-" + std::to_string(round) + ".db");
         std::vector<pid_t> children;

@@ -55,18 +55,20 @@ TEST(CanvasScaler, WithoutScalerOrAtConstantSizeTheCanvasIsInPixelsTimesFactor) 
     expectNear(scaled->size(), {540, 960}, "the size follows the screen");
 }
 
+// A screen size and the canvas a scale mode should give on it.
+struct ScaledCanvas {
+    int w, h;
+    vec2 canvas;
+};
+
 // Expanding keeps the whole reference on screen: 9:16 gives the reference canvas, a
 // narrower portrait is width matched, anything wider (tablets, landscape) height matched.
 TEST(CanvasScaler, ExpandingScalesByTheShorterSideOfTheReference) {
-    struct Case {
-        int w, h;
-        vec2 canvas;
-    };
-    const Case cases[] = {
+    const ScaledCanvas cases[] = {
         {750, 1334, {750, 1334}},  {540, 960, {750.375f, 1334}}, {540, 1260, {750, 1750}},
         {720, 960, {1000.5f, 1334}}, {1260, 540, {3112.667f, 1334}}, {1334, 750, {2372.74f, 1334}},
     };
-    for (const Case& c : cases) {
+    for (const ScaledCanvas& c : cases) {
         test::UiWorld ui(c.w, c.h);
         plat::Canvas* canvas = ui.canvas("C");
         canvas->component<plat::CanvasScaler>()->scaleMode = plat::ScaleMode::ExpandFromReference;
@@ -80,16 +82,12 @@ TEST(CanvasScaler, ExpandingScalesByTheShorterSideOfTheReference) {
 // The shorter side: width matched on every portrait screen (the same canvas as the
 // default), and in landscape the reference's 750 units span the screen's height.
 TEST(CanvasScaler, TheShorterSideMatchesTheReferencesShorterSideEitherWayRound) {
-    struct Case {
-        int w, h;
-        vec2 canvas;
-    };
-    const Case cases[] = {
+    const ScaledCanvas cases[] = {
         {750, 1334, {750, 1334}}, {540, 960, {750, 1333.333f}}, {540, 1260, {750, 1750}},
         {720, 960, {750, 1000}},  {960, 720, {1000, 750}},      {1260, 540, {1750, 750}},
         {1000, 1000, {750, 750}},
     };
-    for (const Case& c : cases) {
+    for (const ScaledCanvas& c : cases) {
         test::UiWorld ui(c.w, c.h);
         plat::Canvas* canvas = ui.canvas("C");
         auto* scaler = canvas->component<plat::CanvasScaler>();
