@@ -2,7 +2,9 @@
 // component running) chasing the hero, and 20 archers on a ring round him shooting arrows.
 // The hero stands still and cannot be hurt, so the fight never ends; every ninja has noticed
 // him from the start (as if each had once come within its notice range). One benchmark
-// iteration is one whole frame of 1/60 s. Targets: 500 ninjas <= 3 ms; 2000 <= 4.5 x that.
+// iteration is one whole frame of 1/60 s. Targets: 2000 ninjas <= 5 ms and <= 4.2 x the 500
+// figure. Counters besides the frame: ninjas moving after the first second and at the end,
+// and how the crowd stands at the end (inside_others, near_hero_2, near_hero_4).
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"

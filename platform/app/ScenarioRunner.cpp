@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/app/StopSignals.h"
 #include "platform/world/ObjectPath.h"
 #include "platform/world/World.h"
 #include "platform/scene/SceneLoading.h"
@@ -182,7 +183,7 @@ bool ScenarioRunner::fits(double seconds) const {
 
 bool ScenarioRunner::frames(int64_t n) {
     for (int64_t i = 0; i < n; ++i) {
-        if (!fits(dt_)) return false;
+        if (!fits(dt_) || StopSignals::received()) return false;
         world_.frame(dt_);
     }
     return true;
@@ -193,7 +194,14 @@ std::string ScenarioRunner::limitText() const {
 }
 
 int ScenarioRunner::run() {
-    for (const Command& c : commands_) execute(c);
+    for (const Command& c : commands_) {
+        execute(c);
+        // A stop signal ends the script where it is, with what it found so far reported.
+        if (const int signal = StopSignals::received()) {
+            error(c, std::string("stopped by ") + StopSignals::name(signal) + "; the lines after it did not run");
+            break;
+        }
+    }
     out_ << passed_ << " passed, " << failed_ << " failed\n";
     out_.flush();
     return failed_ == 0 && errors_ == 0 ? 0 : 1;
@@ -220,7 +228,10 @@ bool ScenarioRunner::execute(const Command& c) {
         }
         scenes.loadAsync(a[0]);
         for (int i = 0; i < kSceneWaitFrames && (scenes.isLoading() || scenes.activeName() != a[0]); ++i) {
-            if (!frames(1)) return error(c, limitText()), false;
+            if (!frames(1)) {
+                if (!StopSignals::received()) error(c, limitText());  // a signal is said once, by run()
+                return false;
+            }
         }
         if (scenes.activeName() != a[0]) {
             return error(c, "scene \"" + a[0] + "\" did not become active" +
@@ -268,6 +279,8 @@ bool ScenarioRunner::execute(const Command& c) {
         Value v;
         if (!ObjectPath::get(world_, a[0], v, err)) return error(c, err), false;
         out_ << a[0] << " = " << toText(v) << "\n";
+        // Seen as it happens by whoever watches a long script (tools wait for such a line).
+        out_.flush();
     } else if (c.name == "set") {
         Value v;
         if (!parseValue(a[1], v)) return error(c, "cannot read value " + a[1]), false;

@@ -24,7 +24,8 @@ public:
     bool parse(const std::string& text, std::vector<std::string>& errors);
     bool load(const std::string& file, std::vector<std::string>& errors);
     // Runs the parsed commands; the exit status: 0 when every expect passed and no line
-    // was an error, else 1.
+    // was an error, else 1. A stop signal (StopSignals) ends the script after the frame it
+    // came in, as an error on the line that was running.
     int run();
 
     int passed() const { return passed_; }
@@ -43,7 +44,8 @@ public:
 private:
     bool execute(const Command& c);
     void error(const Command& c, const std::string& what);
-    // Runs n frames; false (stopping early) once the time budget would be passed.
+    // Runs n frames; false (stopping early) once the time budget would be passed or a stop
+    // signal came.
     bool frames(int64_t n);
     bool fits(double seconds) const;
     std::string limitText() const;

@@ -10,7 +10,8 @@ namespace plat {
 class World;
 
 // Plays `world` in an SDL window with the measured frame time until the window closes, the
-// game quits, or the options' frame count / until-scene is reached. The window opens at the
+// game quits, a stop signal comes (StopSignals), or the options' frame count / until-scene
+// is reached. The window opens at the
 // remembered size (540 × 960 portrait the first time; --screen and --fullscreen override),
 // F11 and Alt+Enter toggle full screen, and the world stands still while the window has no
 // focus. With options.screenshotsDir set it also keeps every K-th frame as a PNG there, as

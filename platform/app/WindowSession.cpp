@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/app/GlWindow.h"
+#include "platform/app/StopSignals.h"
 #include "platform/app/WindowLoop.h"
 #include "platform/app/WindowInput.h"
 #ifdef BLADEBLOOM_INSPECTOR
@@ -220,7 +221,8 @@ bool WindowSession::step() {
         setInspectorOpen(true);
 #endif
     }
-    if (a.quit) return false;
+    // A stop signal ends the run as closing the window does, paused or not.
+    if (a.quit || StopSignals::received()) return false;
     if (a.toggleFullscreen) window_->setFullscreen(!window_->fullscreen());
     if (a.resized || a.toggleFullscreen) measure();
     // Focus lost: standing still until it returns; the game hears of it in the first frame
@@ -249,7 +251,7 @@ bool WindowSession::step() {
     if (inspector_) inspector_->afterFrame();
 #endif
     window_->swap();
-    ++frames_;
+    if (++frames_ == 1) StopSignals::logRunning();
     if (tools_.session) {
         if (a.saveReplay) writeSessionReplay("");
         // Only the first error: the recording up to it is what reproduces it.

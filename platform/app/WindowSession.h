@@ -34,8 +34,9 @@ public:
     WindowSession& operator=(const WindowSession&) = delete;
 
     // Handles this frame's events and plays one frame (or stands still while the window has
-    // no focus). False once the run is over: the window closed, the game quit, perFrame said
-    // stop, or the options' frame count or until-scene was reached.
+    // no focus). False once the run is over: the window closed, the game quit, a stop signal
+    // came (StopSignals), perFrame said stop, or the options' frame count or until-scene was
+    // reached.
     bool step();
     // Drawable size in pixels, as the world sees it.
     int width() const;

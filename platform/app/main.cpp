@@ -10,6 +10,7 @@
 #include "platform/app/HeadlessLoop.h"
 #include "platform/app/RunSeed.h"
 #include "platform/app/ScenarioRunner.h"
+#include "platform/app/StopSignals.h"
 #include "platform/app/WindowLoop.h"
 #include "platform/replay/Replay.h"
 #include "platform/replay/ReplayPlayer.h"
@@ -44,9 +45,8 @@ long residentKilobytes() {
 // the run started, so it cannot drop its beginning. 64 MB is many hours of play.
 constexpr size_t kSessionBytes = size_t(64) << 20;
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The whole run; main() only adds how it ends when a stop signal came.
+int play(int argc, char** argv) {
     plat::AppOptions o;
     if (auto status = plat::CommandLine::parse(argc, argv, o, std::cout, std::cerr)) return *status;
 
@@ -76,6 +76,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     plat::Log::openFile((std::filesystem::path(data) / "bladebloom.log").string());
+    // From here a Ctrl+C or SIGTERM waits for the end of the frame, so that what the game
+    // holds in memory is written as on a quit; before, there is nothing to lose.
+    plat::StopSignals::install();
     if (o.replayPath.empty()) {
         plat::Prefs::open(data);
     } else if (!o.dataDir.empty()) {
@@ -208,8 +211,21 @@ int main(int argc, char** argv) {
             }
         }
     }
+    if (const int signal = plat::StopSignals::received())
+        plat::Log::info(std::string("app: ") + plat::StopSignals::name(signal) +
+                        " received: the run ends as quitting does, with the saves written");
     plat::Prefs::flush();
     plat::Prefs::close();
     plat::PlatformSettings::close();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = play(argc, argv);
+    // Everything is written and the data folder let go (play's locals are gone): a run
+    // stopped by a signal now ends by it, so the shell, CI or session manager sees how.
+    if (const int signal = plat::StopSignals::received()) plat::StopSignals::endBy(signal);
     return status;
 }
