@@ -28,6 +28,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+#include "support/SdlEvents.h"
 
 namespace {
 
@@ -150,19 +151,11 @@ TEST_F(Loops, MouseClicksInTheWindowPressTheButtonUnderThem) {
     o.screenWidth = 100;
     o.screenHeight = 200;
     o.screenGiven = true;
-    auto push = [](Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    };
     int frames = 0;
     const int status = plat::runWindow(world, o, [&](plat::World&) {
         ++frames;
-        if (frames == 1) push(SDL_MOUSEBUTTONDOWN, 25, 150);  // 50 points up from the bottom
-        if (frames == 2) push(SDL_MOUSEBUTTONUP, 26, 150);
+        if (frames == 1) test::pushMouseButton(SDL_MOUSEBUTTONDOWN, 25, 150);  // 50 points up from the bottom
+        if (frames == 2) test::pushMouseButton(SDL_MOUSEBUTTONUP, 26, 150);
         return true;
     });
     if (status == 2) GTEST_SKIP() << "no window with a GL context can be opened here";
@@ -188,10 +181,7 @@ TEST_F(Loops, SessionReplayIsWrittenOnF2AndOnTheFirstError) {
         [&](plat::World&) {
             ++frames;
             if (frames == 2) {
-                SDL_Event e{};
-                e.type = SDL_KEYDOWN;
-                e.key.keysym.sym = SDLK_F2;
-                SDL_PushEvent(&e);
+                test::pushKey(SDL_KEYDOWN, SDLK_F2);
             }
             if (frames == 4 || frames == 5) plat::Log::error("test: something worth reporting");
             return true;
@@ -222,12 +212,6 @@ TEST_F(Loops, WindowStandsStillWithoutFocusAndResumesWithoutALongFrame) {
     o.screenHeight = 96;
     o.screenGiven = true;
     std::thread giveFocusBack;
-    auto pushWindowEvent = [](Uint8 what) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = what;
-        SDL_PushEvent(&e);
-    };
     int frames = 0;
     uint64_t framesWhenFocusLeft = 0;
     std::chrono::steady_clock::time_point left, resumed;
@@ -237,10 +221,10 @@ TEST_F(Loops, WindowStandsStillWithoutFocusAndResumesWithoutALongFrame) {
         if (frames == 2) {
             left = std::chrono::steady_clock::now();
             framesWhenFocusLeft = w.clock().frameCount;
-            pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+            test::pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
             giveFocusBack = std::thread([&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+                test::pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
             });
         }
         return true;

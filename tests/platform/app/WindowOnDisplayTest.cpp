@@ -24,6 +24,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/world/World.h"
 #include "platform/store/TempDir.h"
+#include "support/SdlEvents.h"
 
 namespace {
 
@@ -169,13 +170,8 @@ Picture readPicture(const fs::path& png) {
 }
 
 void pushF11() {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = SDLK_F11;
-    e.key.keysym.scancode = SDL_SCANCODE_F11;
-    SDL_PushEvent(&e);
-    e.type = SDL_KEYUP;
-    SDL_PushEvent(&e);
+    test::pushKey(SDL_KEYDOWN, SDLK_F11, SDL_SCANCODE_F11);
+    test::pushKey(SDL_KEYUP, SDLK_F11, SDL_SCANCODE_F11);
 }
 
 // Needs an X server without a window manager: ctest's window.fullscreen_without_window_manager

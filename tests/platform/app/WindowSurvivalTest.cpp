@@ -23,27 +23,9 @@
 #include "platform/ui/UiRect.h"
 #include "ui/PauseMenu.h"
 #include "ui/UIManager.h"
+#include "support/SdlEvents.h"
 
 namespace {
-
-void pushWindowEvent(Uint8 what, int w = 0, int h = 0) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    e.window.data1 = w;
-    e.window.data2 = h;
-    SDL_PushEvent(&e);
-}
-
-void pushClick(int x, int y, Uint32 type) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.which = 0;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
 
 // The centre of a button in window coordinates (origin top left), or false.
 bool windowCentre(plat::Button& b, int windowH, int drawableH, int& x, int& y) {
@@ -98,31 +80,31 @@ TEST(WindowSurvival, MinimiseTinySizesAndFocusLossWhileTheChoiceIsOpen) {
         if (frame == 9) nextFrameAt = std::chrono::steady_clock::now();
         switch (frame) {
             case 8:  // stands still until restored
-                pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+                test::pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
                 later = std::thread([] {
                     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+                    test::pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
                 });
                 break;
             case 10:
                 if (window) SDL_SetWindowSize(window, 1, 1);
-                pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1, 1);
+                test::pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1, 1);
                 break;
             case 20:
                 if (window) SDL_SetWindowSize(window, 3, 2);
-                pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 3, 2);
+                test::pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 3, 2);
                 break;
             case 30:
-                pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+                test::pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
                 if (later.joinable()) later.join();
                 later = std::thread([] {
                     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+                    test::pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
                 });
                 break;
             case 40:
                 if (window) SDL_SetWindowSize(window, 270, 480);
-                pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 270, 480);
+                test::pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 270, 480);
                 break;
             default: break;
         }
@@ -143,8 +125,8 @@ TEST(WindowSurvival, MinimiseTinySizesAndFocusLossWhileTheChoiceIsOpen) {
                 SDL_GL_GetDrawableSize(window, &dw, &dh);
             }
             if (ww > 0 && dh > 0 && windowCentre(*card, wh, dh, clickX, clickY)) {
-                pushClick(clickX, clickY, SDL_MOUSEBUTTONDOWN);
-                pushClick(clickX, clickY, SDL_MOUSEBUTTONUP);
+                test::pushMouseButton(SDL_MOUSEBUTTONDOWN, clickX, clickY);
+                test::pushMouseButton(SDL_MOUSEBUTTONUP, clickX, clickY);
                 clicked = true;
             }
         }

@@ -10,24 +10,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/world/World.h"
+#include "support/SdlEvents.h"
 
 namespace {
-
-void push(Uint32 type, int x, int y, Uint8 button) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
-
-void pushKey(SDL_Keycode k) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = k;
-    SDL_PushEvent(&e);
-}
 
 TEST(InspectorWindow, F1OpensItAndARightClickSelectsWhatIsUnderThePointer) {
     plat::World world;
@@ -48,22 +33,22 @@ TEST(InspectorWindow, F1OpensItAndARightClickSelectsWhatIsUnderThePointer) {
     auto session = plat::WindowSession::open(world, o, {}, error);
     if (!session) GTEST_SKIP() << "no window with a GL context can be opened here: " << error;
 
-    pushKey(SDLK_F1);
+    test::pushKey(SDL_KEYDOWN, SDLK_F1);
     ASSERT_TRUE(session->step());
     ASSERT_NE(session->inspector(), nullptr);
     EXPECT_TRUE(session->inspector()->isOpen());
 
     // The window's centre, in window points (y down): the ray meets "Ahead".
-    push(SDL_MOUSEBUTTONDOWN, 100, 150, SDL_BUTTON_RIGHT);
+    test::pushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 150, SDL_BUTTON_RIGHT);
     ASSERT_TRUE(session->step());
     EXPECT_EQ(session->inspector()->selected(), ahead);
     EXPECT_FALSE(world.input().pointerDown()) << "the pick is the inspector's, not the game's";
 
-    pushKey(SDLK_F1);
+    test::pushKey(SDL_KEYDOWN, SDLK_F1);
     ASSERT_TRUE(session->step());
     EXPECT_FALSE(session->inspector()->isOpen());
     // Closed, a right click is nobody's: the selection stays.
-    push(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT);
+    test::pushMouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT);
     ASSERT_TRUE(session->step());
     EXPECT_EQ(session->inspector()->selected(), ahead);
 }
