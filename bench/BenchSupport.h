@@ -3,12 +3,15 @@
 // while the autoplay bot plays. Header only: every source in bench/ is a program of its own.
 #pragma once
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "bot/AutoplayBot.h"
 #include "platform/app/GlWindow.h"
@@ -36,6 +39,29 @@ inline void freshStart(const std::string& tag) {
     plat::Prefs::deleteAll();
     plat::Log::setConsoleLevel(plat::LogLevel::Error);
     plat::Random::seed(1);
+}
+
+// The game's eight levels in play order; a benchmark's range argument indexes them.
+inline constexpr const char* kLevels[] = {"Level1", "Level2", "Level3", "Level4",
+                                          "Level5", "Level6", "Level7", "Level8"};
+
+// Milliseconds since t0 on the monotonic clock.
+inline double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Each iteration loads `scene` again and plays the one frame in which it becomes active (its
+// navigation is read or baked then). False, with the benchmark skipped, if it does not load.
+inline bool timeSceneLoads(benchmark::State& state, plat::World& world, const std::string& scene, float dt) {
+    for (auto _ : state) {
+        std::string error;
+        if (!world.scenes().loadNow(scene, &error)) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        world.frame(dt);
+    }
+    return true;
 }
 
 // The value below which the fraction p of the values lie (nearest rank).

@@ -159,7 +159,7 @@ void runFight(benchmark::State& state, bool enemyPairs) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         fight.world.frame(kDt);
-        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        frameMs.push_back(bench::msSince(t0));
     }
     state.counters["median_ms"] = bench::percentile(frameMs, 0.5);
     state.counters["p99_ms"] = bench::percentile(frameMs, 0.99);
@@ -207,7 +207,7 @@ void UnloadTheCrowd(benchmark::State& state) {
         for (plat::SceneObject* r : old) {
             if (plat::Object::alive(r->objectId()) && !fight->world.survivesLoads(*r)) fight->world.destroyImmediate(r);
         }
-        unloadMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        unloadMs.push_back(bench::msSince(t0));
         state.PauseTiming();
         fight.reset();
         state.ResumeTiming();

@@ -30,12 +30,10 @@ using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.f / 60;
 constexpr int kFrames = 60 * 60;  // one minute of play
 
-const char* const kLevels[] = {"Level1", "Level2", "Level3", "Level4",
-                               "Level5", "Level6", "Level7", "Level8"};
 
 // A fresh data folder and a quiet log for every run, as a first start would have.
 void LevelFrame(benchmark::State& state) {
-    const char* name = kLevels[state.range(0)];
+    const char* name = bench::kLevels[state.range(0)];
     std::vector<double> frameMs;
     frameMs.reserve(kFrames);
     for (auto _ : state) {
@@ -54,7 +52,7 @@ void LevelFrame(benchmark::State& state) {
             const auto t0 = Clock::now();
             world.frame(kDt);
             bot.step();
-            frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            frameMs.push_back(bench::msSince(t0));
         }
         state.PauseTiming();
         state.counters["frames"] = static_cast<double>(frameMs.size());
@@ -68,17 +66,10 @@ void LevelFrame(benchmark::State& state) {
 BENCHMARK(LevelFrame)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void LevelLoad(benchmark::State& state) {
-    const char* name = kLevels[state.range(0)];
+    const char* name = bench::kLevels[state.range(0)];
     bench::freshStart("levels");
     plat::World world;
-    for (auto _ : state) {
-        std::string error;
-        if (!world.scenes().loadNow(name, &error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        world.frame(kDt);  // the navigation mesh is baked when the scene becomes active
-    }
+    if (!bench::timeSceneLoads(state, world, name, kDt)) return;
     state.SetLabel(name);
 }
 BENCHMARK(LevelLoad)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);

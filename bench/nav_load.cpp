@@ -118,14 +118,7 @@ void SceneLoad(benchmark::State& state) {
     preparedAssets();
     const std::string name = floorName(static_cast<int>(state.range(0)), state.range(1) != 0);
     plat::World world;
-    for (auto _ : state) {
-        std::string error;
-        if (!world.scenes().loadNow(name, &error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        world.frame(kDt);
-    }
+    if (!bench::timeSceneLoads(state, world, name, kDt)) return;
     if (world.system<plat::NavSystem>().meshSource() != plat::NavSystem::MeshSource::File)
         state.SkipWithError("the mesh was not read from its file");
     state.SetLabel(name);

@@ -34,8 +34,6 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 
-const char* const kLevels[] = {"Level1", "Level2", "Level3", "Level4",
-                               "Level5", "Level6", "Level7", "Level8"};
 
 double threadCpuMs() {
     timespec t{};
@@ -44,11 +42,10 @@ double threadCpuMs() {
 }
 
 using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 void RendererCpu(benchmark::State& state) {
     bench::DrawnLevel level;
-    if (!level.open(kLevels[state.range(0)], "render-cpu", kWidth, kHeight)) {
+    if (!level.open(bench::kLevels[state.range(0)], "render-cpu", kWidth, kHeight)) {
         state.SkipWithError(level.error.c_str());
         return;
     }
@@ -67,11 +64,11 @@ void RendererCpu(benchmark::State& state) {
         const auto w0 = Clock::now();
         level.draw();
         const double cpu = threadCpuMs() - c0;
-        const double wall = msSince(w0);
+        const double wall = bench::msSince(w0);
         allocations += bench::allocations() - a0;
         const auto f0 = Clock::now();
         glFinish();
-        finishMs.push_back(msSince(f0));
+        finishMs.push_back(bench::msSince(f0));
         cpuMs.push_back(cpu);
         wallMs.push_back(wall);
         state.SetIterationTime(cpu * 1e-3);

@@ -18,12 +18,10 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 
-const char* const kLevels[] = {"Level1", "Level2", "Level3", "Level4",
-                               "Level5", "Level6", "Level7", "Level8"};
 
 void DrawLevel(benchmark::State& state) {
     bench::DrawnLevel level;
-    if (!level.open(kLevels[state.range(0)], "draw", kWidth, kHeight)) {
+    if (!level.open(bench::kLevels[state.range(0)], "draw", kWidth, kHeight)) {
         state.SkipWithError(level.error.c_str());
         return;
     }
