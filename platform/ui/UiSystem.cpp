@@ -132,7 +132,7 @@ void UiSystem::focusOrder(FocusGroup& group, std::vector<Button*>& out) {
     visit(visit, group.sceneObject());
 }
 
-void UiSystem::navigate(const InputState& in) {
+void UiSystem::moveFocus(const InputState& in) {
     const bool next = in.keyPressed(Key::Down) || in.keyPressed(Key::Right) || in.keyPressed(Key::PadDown) ||
                       in.keyPressed(Key::PadRight) || (in.keyPressed(Key::Tab) && !in.keyHeld(Key::Shift));
     const bool back = in.keyPressed(Key::Up) || in.keyPressed(Key::Left) || in.keyPressed(Key::PadUp) ||
@@ -169,7 +169,7 @@ void UiSystem::input() {
         focused_->setFocusedVisual(false);  // a finger or the mouse took over
         focused_ = nullptr;
     }
-    if (!focusGroups_.empty()) navigate(in);
+    if (!focusGroups_.empty()) moveFocus(in);
     track(in.pointerDown(), in.pointerHeld(), in.pointerUp(), in.pointerPosition(), pressed_);
     track(in.buttonTouchDown(), in.buttonTouchHeld(), in.buttonTouchUp(), in.buttonTouchPosition(), touchPressed_);
 }

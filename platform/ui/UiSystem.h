@@ -64,7 +64,7 @@ public:
     static void focusOrder(FocusGroup& group, std::vector<Button*>& out);
 
 private:
-    void navigate(const InputState& in);
+    void moveFocus(const InputState& in);
 
     // The first component of each kind the walk reads, found in one pass over the object's
     // components (the walk runs for every UI object each drawn frame and each pointer test).
