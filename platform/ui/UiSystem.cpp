@@ -132,7 +132,7 @@ void UiSystem::focusOrder(FocusGroup& group, std::vector<Button*>& out) {
     visit(visit, group.sceneObject());
 }
 
-void UiSystem::navigate(const InputState& in) {
+void UiSystem::moveFocus(const InputState& in) {
     const bool next = in.keyPressed(Key::Down) || in.keyPressed(Key::Right) || in.keyPressed(Key::PadDown) ||
                       in.keyPressed(Key::PadRight) || (in.keyPressed(Key::Tab) && !in.keyHeld(Key::Shift));
     const bool back = in.keyPressed(Key::Up) || in.keyPressed(Key::Left) || in.keyPressed(Key::PadUp) ||
@@ -169,16 +169,18 @@ void UiSystem::input() {
         focused_->setFocusedVisual(false);  // a finger or the mouse took over
         focused_ = nullptr;
     }
-    if (!focusGroups_.empty()) navigate(in);
-    track(in.pointerDown(), in.pointerHeld(), in.pointerUp(), in.pointerPosition(), pressed_);
-    track(in.buttonTouchDown(), in.buttonTouchHeld(), in.buttonTouchUp(), in.buttonTouchPosition(), touchPressed_);
+    if (!focusGroups_.empty()) moveFocus(in);
+    track(in.pointerDown(), in.pointerHeld(), in.pointerUp(), in.pointerDownPosition(), in.pointerPosition(),
+          pressed_);
+    track(in.buttonTouchDown(), in.buttonTouchHeld(), in.buttonTouchUp(), in.buttonTouchDownPosition(),
+          in.buttonTouchPosition(), touchPressed_);
 }
 
-void UiSystem::track(bool down, bool held, bool up, glm::vec2 at, Ref<Button>& pressedRef) {
+void UiSystem::track(bool down, bool held, bool up, glm::vec2 downAt, glm::vec2 at, Ref<Button>& pressedRef) {
     if (canvases_.size() == holes_ && !pressedRef) return;
     if (down) {
         if (Button* old = pressedRef.get()) old->setPressedVisual(false);
-        Button* b = buttonAt(at);
+        Button* b = buttonAt(downAt);
         pressedRef = b && b->isInteractable() ? b : nullptr;
     }
     Button* pressed = pressedRef.get();
