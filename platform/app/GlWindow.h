@@ -61,7 +61,9 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+#ifndef __EMSCRIPTEN__
     void* frameDone_ = nullptr;  // GLsync: the last swapped frame is drawn
+#endif
     bool managed_ = true;     // the window manager carries out full screen
     bool covering_ = false;   // full screen by covering the display ourselves
     WindowPlace windowed_;    // the place to come back to from full screen
