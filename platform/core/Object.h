@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "platform/core/ObjectStorage.h"
 
 namespace plat {
 
@@ -18,15 +21,13 @@ struct ObjectId {
 class Object;
 
 namespace detail {
-struct HandleSlot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-// The handle table's storage as Object::alive reads it, inline (it is asked per reference
-// per use). Constant-initialised, so it is valid before any static constructor runs; the
-// table keeps it up to date whenever its storage moves.
+// The handle table's generations as Object::alive reads them, inline (it is asked per
+// reference per use). Apart from the objects' addresses and 4 bytes a slot, so that the
+// slots a frame asks about stay in cache (150,000 objects: 600 KB). Constant-initialised,
+// so it is valid before any static constructor runs; the table keeps it up to date
+// whenever its storage moves.
 struct HandleView {
-    const HandleSlot* slots = nullptr;
+    const uint32_t* generations = nullptr;
     uint32_t size = 0;
 };
 extern HandleView handleView;
@@ -40,13 +41,17 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+    // Every object, of whatever kind, lives in the object storage (ObjectStorage.h).
+    static void* operator new(std::size_t bytes) { return detail::takeObjectMemory(bytes); }
+    static void operator delete(void* block, std::size_t bytes) { detail::giveObjectMemory(block, bytes); }
+
     ObjectId objectId() const { return id_; }
     // The registered type of the most derived class (null for unregistered types).
     virtual const TypeInfo* typeInfo() const = 0;
 
     static bool alive(ObjectId id) {
         const detail::HandleView& v = detail::handleView;
-        return id.generation != 0 && id.index < v.size && v.slots[id.index].generation == id.generation;
+        return id.generation != 0 && id.index < v.size && v.generations[id.index] == id.generation;
     }
     // The live object with this id, or null.
     static Object* find(ObjectId id);
