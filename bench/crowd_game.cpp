@@ -198,7 +198,7 @@ void NinjasChaseTheHeroWithoutEnemyPairs(benchmark::State& state) { runFight(sta
 BENCHMARK(NinjasChaseTheHeroWithoutEnemyPairs)->Arg(500)->Arg(2000)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // Unloading the fight: the scene's objects go as a scene load takes them away (every root
-// that does not survive loads, destroyed at once), after a second of play. One iteration is
+// that does not survive loads, destroyed at once as one batch), after a second of play. One iteration is
 // one whole unload. Target: 2000 ninjas <= 20 ms, linear in the objects.
 void UnloadTheCrowd(benchmark::State& state) {
     bench::freshStart("crowd-unload");
@@ -217,10 +217,7 @@ void UnloadTheCrowd(benchmark::State& state) {
         objects = fight->world.liveObjectCount();
         state.ResumeTiming();
         const auto t0 = Clock::now();
-        const std::vector<plat::SceneObject*> old = fight->world.roots();
-        for (plat::SceneObject* r : old) {
-            if (plat::Object::alive(r->objectId()) && !fight->world.survivesLoads(*r)) fight->world.destroyImmediate(r);
-        }
+        fight->world.unloadScene();
         unloadMs.push_back(bench::msSince(t0));
         state.PauseTiming();
         fight.reset();

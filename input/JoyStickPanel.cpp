@@ -102,9 +102,11 @@ void JoyStickPanel::onFrame() {
     if (keysSteer) _steeredByKeys = true;
     const glm::vec3 pointer(plat::Input::pointerPosition(), 0);
     if (plat::Input::pointerDown()) {
+        // The base goes where the finger touched, not where it is now: a press whose move
+        // came in the same frame drags on this frame, as if the move came a frame later.
         _down = true;
-        _downPos = pointer;
-        if (_joyStickBackRect) _joyStickBackRect->anchoredPosition = MorvikToolkit::ScreenToAnchorPos(pointer, CanvasSize());
+        _downPos = glm::vec3(plat::Input::pointerDownPosition(), 0);
+        if (_joyStickBackRect) _joyStickBackRect->anchoredPosition = MorvikToolkit::ScreenToAnchorPos(_downPos, CanvasSize());
         if (!keysSteer) _steeredByKeys = false;
         if (!_steeredByKeys) ShowJoyStickRender();
     }

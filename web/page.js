@@ -1,5 +1,5 @@
-// The page around the game: checks for WebGL2, loads the saves from IndexedDB before the
-// game starts, shows the download's progress and its failures, keeps the browser's own
+// The page around the game: checks for WebGL2, keeps the game to one tab of this origin,
+// loads the saves from IndexedDB before the game starts, shows the download's progress and its failures, keeps the browser's own
 // gestures (scroll, zoom, selection, context menu) off the canvas, asks for full screen on
 // the first tap and registers the service worker that lets the game run offline.
 "use strict";
@@ -14,13 +14,18 @@ const loading = document.getElementById("loading");
 const message = document.getElementById("message");
 const note = document.getElementById("note");
 
-function showMessage(text, retry) {
+// A message instead of the game; `action` ({ label, run }) adds its button, `true` a reload.
+function showMessage(text, action) {
+  if (action === true) action = { label: "Retry", run: () => location.reload() };
   loading.hidden = true;
   message.hidden = false;
   message.querySelector(".text").textContent = text;
   const button = message.querySelector("button");
-  button.hidden = !retry;
-  button.onclick = () => location.reload();
+  button.hidden = !action;
+  if (action) {
+    button.textContent = action.label;
+    button.onclick = action.run;
+  }
 }
 
 function progress(fraction) {
@@ -140,6 +145,67 @@ function loadSaves() {
   });
 }
 
+// --- one tab at a time --------------------------------------------------------------------
+// Every tab of this origin shares the one IndexedDB copy of the saves, and each writes its
+// whole store at every save: two playing tabs would silently undo each other's progress. The
+// tab holding this lock plays; another shows a message and touches no save until it has the
+// lock. The browser drops a lock with its tab, however the tab ends.
+const SAVES_LOCK = "bladebloom-saves";
+// How long a new page waits for the lock before it says another tab has it: a reloaded
+// page's old document may still be letting go of it.
+const LOCK_WAIT_MS = 1500;
+let releaseLock = null;  // set while this page holds the lock
+let locking = "none";    // "held", "refused" or "unavailable" (no Web Locks: unguarded, as before)
+
+function takeSavesLock() {
+  if (!navigator.locks || !navigator.locks.request) {
+    locking = "unavailable";
+    console.warn("Bladebloom: this browser offers no Web Locks (it needs HTTPS or localhost), so a second " +
+                 "tab of the game is not stopped; two tabs playing at once overwrite each other's saves");
+    return Promise.resolve(true);
+  }
+  return new Promise((resolve) => {
+    const giveUp = new AbortController();
+    const timer = setTimeout(() => giveUp.abort(), LOCK_WAIT_MS);
+    navigator.locks.request(SAVES_LOCK, { mode: "exclusive", signal: giveUp.signal }, () => {
+      clearTimeout(timer);
+      locking = "held";
+      resolve(true);
+      // Held until the page closes, or the game ends and writes no more.
+      return new Promise((release) => { releaseLock = release; });
+    }).catch((e) => {
+      clearTimeout(timer);
+      if (e && e.name === "AbortError") {
+        locking = "refused";
+        return resolve(false);
+      }
+      // Refused for another reason (a sandboxed frame): play unguarded, as without the API.
+      locking = "unavailable";
+      console.warn("Bladebloom: the saves could not be locked to this tab (" + (e && e.name) +
+                   "); two tabs playing at once overwrite each other's saves");
+      resolve(true);
+    });
+  });
+}
+
+function letGoOfSaves() {
+  if (releaseLock) releaseLock();
+  releaseLock = null;
+}
+
+function openElsewhere(again) {
+  showMessage((again ? "Bladebloom is still open in another tab or window." :
+                       "Bladebloom is already open in another tab or window.") +
+              " Only one can play and keep the saves: close the other, then try again.",
+              { label: "Try again", run: tryAgain });
+}
+
+function tryAgain() {
+  message.hidden = true;
+  loading.hidden = false;
+  takeSavesLock().then((mine) => (mine ? loadGame() : openElsewhere(true)));
+}
+
 // SDL's audio asks for this helper of newer toolchains than Debian's: browsers start an
 // audio context suspended until the first tap or key, so it resumes the context then.
 window.autoResumeAudioContext = (context) => {
@@ -197,7 +263,10 @@ var Module = {
     loading.hidden = true;
     canvas.focus();
   },
-  bladebloomEnded: () => showMessage("Bladebloom has ended. Thank you for playing!", true),
+  bladebloomEnded: () => {
+    letGoOfSaves();  // the game flushed and closed its store: another tab may take over
+    showMessage("Bladebloom has ended. Thank you for playing!", true);
+  },
 };
 let savesLoaded;
 
@@ -212,6 +281,8 @@ window.bladebloomTest = {
   pendingWrites: () => store.pending,
   storageFailures: () => store.failures,
   persistent: () => store.persistent,
+  locking: () => locking,
+  gameLoading: () => gameRequested,
 };
 
 window.addEventListener("error", (e) => {
@@ -219,18 +290,24 @@ window.addEventListener("error", (e) => {
   fail("The game could not be loaded (" + (e.message || "download failed") + ").");
 });
 
-function start() {
-  if (!hasWebGL2()) {
-    showMessage("Bladebloom needs WebGL 2, which this browser does not offer. " +
-                "Try a current Chrome, Firefox, Edge or Safari.", false);
-    return;
-  }
+let gameRequested = false;
+function loadGame() {
+  gameRequested = true;
   progress(0.05);
   savesLoaded = loadSaves();
   const script = document.createElement("script");
   script.src = "bladebloom.js";
   script.onerror = () => fail("The game could not be downloaded.");
   document.body.appendChild(script);
+}
+
+function start() {
+  if (!hasWebGL2()) {
+    showMessage("Bladebloom needs WebGL 2, which this browser does not offer. " +
+                "Try a current Chrome, Firefox, Edge or Safari.", false);
+    return;
+  }
+  takeSavesLock().then((mine) => (mine ? loadGame() : openElsewhere(false)));
 }
 
 if ("serviceWorker" in navigator) {

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
+
 namespace plat {
 namespace {
 
@@ -17,6 +19,14 @@ HandleTable& table() {
     static HandleTable t;
     return t;
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Never destroyed: an object freed during static destruction still finds it.
+BlockPool& pool() {
+    static BlockPool* p = new BlockPool;
+    return *p;
+}
+#endif
 
 void publish(const HandleTable& t) {
     detail::handleView = {t.generations.data(), static_cast<uint32_t>(t.generations.size())};
@@ -52,5 +62,20 @@ Object::~Object() {
 }
 
 Object* Object::find(ObjectId id) { return alive(id) ? table().objects[id.index] : nullptr; }
+
+std::size_t Object::liveCount() {
+    const HandleTable& t = table();
+    return t.generations.size() - 1 - t.freeSlots.size();
+}
+
+// Under AddressSanitizer objects come from the heap, whose quarantine keeps finding a use
+// after free long after the block would have been reused here.
+#if defined(__SANITIZE_ADDRESS__)
+void* Object::operator new(std::size_t bytes) { return ::operator new(bytes); }
+void Object::operator delete(void* p, std::size_t bytes) noexcept { ::operator delete(p, bytes); }
+#else
+void* Object::operator new(std::size_t bytes) { return pool().allocate(bytes); }
+void Object::operator delete(void* p, std::size_t bytes) noexcept { pool().release(p, bytes); }
+#endif
 
 }  // namespace plat

@@ -1,9 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
-
-#include "platform/core/ObjectStorage.h"
 
 namespace plat {
 
@@ -41,10 +40,6 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // Every object, of whatever kind, lives in the object storage (ObjectStorage.h).
-    static void* operator new(std::size_t bytes) { return detail::takeObjectMemory(bytes); }
-    static void operator delete(void* block, std::size_t bytes) { detail::giveObjectMemory(block, bytes); }
-
     ObjectId objectId() const { return id_; }
     // The registered type of the most derived class (null for unregistered types).
     virtual const TypeInfo* typeInfo() const = 0;
@@ -55,6 +50,18 @@ public:
     }
     // The live object with this id, or null.
     static Object* find(ObjectId id);
+    // Objects (scene objects and components, templates included) that exist now.
+    static std::size_t liveCount();
+
+    // Scene objects and components live in one pool of fixed-size blocks: an object's parts
+    // lie together in the order they were made, and a scene unload gives tens of thousands
+    // of them back without the heap's bookkeeping. Over-aligned types use the heap.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* p, std::size_t bytes) noexcept;
+    static void* operator new(std::size_t bytes, std::align_val_t align) { return ::operator new(bytes, align); }
+    static void operator delete(void* p, std::size_t bytes, std::align_val_t align) noexcept {
+        ::operator delete(p, bytes, align);
+    }
 
 private:
     ObjectId id_;

@@ -19,6 +19,11 @@ public:
     virtual void sceneActivated() {}
     // The very end of the frame, after destructions and scene loads.
     virtual void endFrame() {}
+    // Many objects are about to go at once (a scene unload, shutdown). Between the two calls
+    // a system may put off what only matters to whatever outlives them (waking the bodies a
+    // removed floor held up, say) and do it once at the end, against what is left.
+    virtual void removalBatchBegin() {}
+    virtual void removalBatchEnd() {}
 };
 
 }  // namespace plat

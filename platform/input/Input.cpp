@@ -10,6 +10,7 @@ bool Input::pointerDown() { return state().pointerDown(); }
 bool Input::pointerHeld() { return state().pointerHeld(); }
 bool Input::pointerUp() { return state().pointerUp(); }
 glm::vec2 Input::pointerPosition() { return state().pointerPosition(); }
+glm::vec2 Input::pointerDownPosition() { return state().pointerDownPosition(); }
 bool Input::keyPressed(Key k) { return state().keyPressed(k); }
 bool Input::keyHeld(Key k) { return state().keyHeld(k); }
 bool Input::keyReleased(Key k) { return state().keyReleased(k); }

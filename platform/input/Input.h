@@ -13,6 +13,8 @@ public:
     static bool pointerHeld();
     static bool pointerUp();
     static glm::vec2 pointerPosition();  // screen pixels, origin bottom left
+    // Where the pointer went down (see InputState::pointerDownPosition).
+    static glm::vec2 pointerDownPosition();
     static bool keyPressed(Key k);   // went down this frame
     static bool keyHeld(Key k);
     static bool keyReleased(Key k);  // went up this frame

@@ -70,7 +70,7 @@ void InputState::beginFrame() {
         switch (e.kind) {
             case InputEvent::Kind::PointerDown:
                 down_ = held_ = true;
-                position_ = e.pos;
+                position_ = downPosition_ = e.pos;
                 break;
             case InputEvent::Kind::PointerMove:
                 position_ = e.pos;
@@ -85,7 +85,7 @@ void InputState::beginFrame() {
                 break;
             case InputEvent::Kind::TouchDown:
                 touchDown_ = touchHeld_ = true;
-                touchPosition_ = e.pos;
+                touchPosition_ = touchDownPosition_ = e.pos;
                 break;
             case InputEvent::Kind::TouchMove:
                 touchPosition_ = e.pos;

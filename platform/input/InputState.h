@@ -99,6 +99,10 @@ public:
     bool pointerHeld() const { return held_; }
     bool pointerUp() const { return up_; }      // went up this frame
     glm::vec2 pointerPosition() const { return position_; }
+    // Where the pointer went down: this frame's press, else the last one. A press whose
+    // moves came in the same frame is already elsewhere by pointerPosition; a drag measures
+    // from here.
+    glm::vec2 pointerDownPosition() const { return downPosition_; }
     bool keyPressed(Key k) const { return pressed_[index(k)]; }    // went down this frame
     bool keyHeld(Key k) const { return keysHeld_[index(k)]; }
     bool keyReleased(Key k) const { return released_[index(k)]; }  // went up this frame
@@ -107,6 +111,7 @@ public:
     bool buttonTouchHeld() const { return touchHeld_; }
     bool buttonTouchUp() const { return touchUp_; }
     glm::vec2 buttonTouchPosition() const { return touchPosition_; }
+    glm::vec2 buttonTouchDownPosition() const { return touchDownPosition_; }
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
 
@@ -128,8 +133,10 @@ private:
     InputTap* tap_ = nullptr;
     bool down_ = false, held_ = false, up_ = false;
     glm::vec2 position_{0};
+    glm::vec2 downPosition_{0};
     bool touchDown_ = false, touchHeld_ = false, touchUp_ = false;
     glm::vec2 touchPosition_{0};
+    glm::vec2 touchDownPosition_{0};
     Keys pressed_, keysHeld_, released_;
     glm::vec2 stick_{0};
     bool focusLost_ = false;

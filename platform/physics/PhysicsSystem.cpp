@@ -96,6 +96,9 @@ struct PhysicsSystem::Impl {
     std::vector<ColliderEntry> colliders;
     std::vector<int> freeColliders;
     std::vector<BodyEntry> bodies;
+    // Inside a removal batch: the padded boxes of removed solid colliders, woken at its end.
+    bool wakesPutOff = false;
+    std::vector<std::pair<btVector3, btVector3>> putOffWakes;
     std::vector<int> freeBodies;
     uint32_t ownerGeneration = 1;  // bumped when a body comes or goes
     uint32_t nextSerial = 1;
@@ -195,6 +198,14 @@ struct PhysicsSystem::Impl {
         const btVector3 slack(0.05f, 0.05f, 0.05f);
         min -= slack;
         max += slack;
+        if (wakesPutOff) {
+            putOffWakes.emplace_back(min, max);
+            return;
+        }
+        wakeBodiesIn(min, max);
+    }
+
+    void wakeBodiesIn(const btVector3& min, const btVector3& max) {
         // The broadphase's boxes hold every body's (padded, so it hands back a few more):
         // a query costs the neighbourhood, not a walk over every body, which made removing
         // a crowd's capsules quadratic.
@@ -214,6 +225,19 @@ struct PhysicsSystem::Impl {
             }
         } sleepers(min, max);
         broadphase.aabbTest(min, max, sleepers);
+    }
+
+    // A batch of removals wakes, at its end, only the bodies that outlive it: with none
+    // asleep (the usual unload) no box is asked about at all.
+    void wakePutOff() {
+        wakesPutOff = false;
+        bool anyAsleep = false;
+        const btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
+        for (int i = 0; i < moving.size() && !anyAsleep; ++i) anyAsleep = !moving[i]->isActive();
+        if (anyAsleep) {
+            for (const auto& [min, max] : putOffWakes) wakeBodiesIn(min, max);
+        }
+        putOffWakes.clear();
     }
 
     void dropCollider(ColliderEntry& e) {
@@ -655,6 +679,10 @@ void PhysicsSystem::removeCollider(Collider& c) {
     c.serial_ = 0;
     s.triggers.removeCollider(c, serial);
 }
+
+void PhysicsSystem::removalBatchBegin() { impl_->wakesPutOff = true; }
+
+void PhysicsSystem::removalBatchEnd() { impl_->wakePutOff(); }
 
 void PhysicsSystem::addBody(RigidBody& b) {
     Impl& s = *impl_;

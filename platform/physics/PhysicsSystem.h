@@ -25,6 +25,8 @@ public:
     ~PhysicsSystem() override;
 
     void physicsStep(float stepSeconds) override;
+    void removalBatchBegin() override;
+    void removalBatchEnd() override;
 
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float length, int layerMask,
                  RaycastHit& hit, bool hitTriggers);

@@ -20,6 +20,8 @@ public:
     virtual const std::vector<SceneObject*>& roots() const = 0;
     virtual bool survivesLoads(const SceneObject& obj) const = 0;
     virtual void destroyImmediate(SceneObject* obj) = 0;
+    // Destroys now every root that does not survive loads, in root order, as one batch.
+    virtual void unloadScene() = 0;
     virtual void flushDestroys() = 0;
     // Frames stepped so far, and whether one is being stepped now.
     virtual uint64_t frameCount() const = 0;

@@ -68,10 +68,7 @@ bool SceneLoading::replaceScene(const std::string& name, std::string* error) {
         return false;
     }
     // The old scene goes, except what survives loads.
-    std::vector<SceneObject*> old = host_.roots();
-    for (SceneObject* r : old) {
-        if (Object::alive(r->objectId()) && !host_.survivesLoads(*r)) host_.destroyImmediate(r);
-    }
+    host_.unloadScene();
     active_ = name;
     ++loads_;
     host_.activateCopies(staged);

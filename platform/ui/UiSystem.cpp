@@ -170,15 +170,17 @@ void UiSystem::input() {
         focused_ = nullptr;
     }
     if (!focusGroups_.empty()) moveFocus(in);
-    track(in.pointerDown(), in.pointerHeld(), in.pointerUp(), in.pointerPosition(), pressed_);
-    track(in.buttonTouchDown(), in.buttonTouchHeld(), in.buttonTouchUp(), in.buttonTouchPosition(), touchPressed_);
+    track(in.pointerDown(), in.pointerHeld(), in.pointerUp(), in.pointerDownPosition(), in.pointerPosition(),
+          pressed_);
+    track(in.buttonTouchDown(), in.buttonTouchHeld(), in.buttonTouchUp(), in.buttonTouchDownPosition(),
+          in.buttonTouchPosition(), touchPressed_);
 }
 
-void UiSystem::track(bool down, bool held, bool up, glm::vec2 at, Ref<Button>& pressedRef) {
+void UiSystem::track(bool down, bool held, bool up, glm::vec2 downAt, glm::vec2 at, Ref<Button>& pressedRef) {
     if (canvases_.size() == holes_ && !pressedRef) return;
     if (down) {
         if (Button* old = pressedRef.get()) old->setPressedVisual(false);
-        Button* b = buttonAt(at);
+        Button* b = buttonAt(downAt);
         pressedRef = b && b->isInteractable() ? b : nullptr;
     }
     Button* pressed = pressedRef.get();

@@ -64,6 +64,7 @@ public:
     static void focusOrder(FocusGroup& group, std::vector<Button*>& out);
 
 private:
+    // Keys and the controller's pad move the focus through the last active focus group.
     void moveFocus(const InputState& in);
 
     // The first component of each kind the walk reads, found in one pass over the object's
@@ -109,8 +110,9 @@ private:
     size_t holes_ = 0;
     std::vector<Canvas*> ordered_;
     uint64_t nextOrder_ = 1;
-    // One pointer's press: down on a button, held, released over it.
-    void track(bool down, bool held, bool up, glm::vec2 at, Ref<Button>& pressed);
+    // One pointer's press: down on a button (the one under where it went down, `downAt`),
+    // held, released over it (`at`, where it is now).
+    void track(bool down, bool held, bool up, glm::vec2 downAt, glm::vec2 at, Ref<Button>& pressed);
 
     Ref<Button> pressed_;       // the button the held press began on
     Ref<Button> touchPressed_;  // the same for the button-only touch

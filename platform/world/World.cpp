@@ -32,7 +32,8 @@ World::~World() {
     shuttingDown_ = true;
     scheduler_.clear();
     // Live objects get their onDisable / onDestroy; templates are simply freed.
-    while (!roots_.empty()) destroyImmediate(roots_.back());
+    // Last root first, as the roots were made.
+    while (!roots_.empty()) destroyBatch(std::vector<SceneObject*>(roots_.rbegin(), roots_.rend()));
     scenes_.reset();
     objects_.clear();
     systems_.clear();
@@ -349,14 +350,55 @@ void World::eraseObject(SceneObject* obj) {
     listsHaveHoles_ = true;
     size_t i = obj->storageIndex_;
     assert(i < objects_.size() && objects_[i].get() == obj);
+    if (batchDepth_ > 0) {
+        objects_[i].reset();
+        objectStoreHasHoles_ = true;
+        return;
+    }
     std::swap(objects_[i], objects_.back());
     objects_[i]->storageIndex_ = i;
     objects_.pop_back();
 }
 
+void World::closeObjectStore() {
+    if (!objectStoreHasHoles_) return;
+    size_t kept = 0;
+    for (auto& o : objects_) {
+        if (!o) continue;
+        o->storageIndex_ = kept;
+        objects_[kept++] = std::move(o);
+    }
+    objects_.resize(kept);
+    objectStoreHasHoles_ = false;
+}
+
 void World::destroyImmediate(SceneObject* obj) {
     if (!obj) return;
     destroyTree(obj);
+}
+
+void World::destroyBatch(const std::vector<SceneObject*>& objs) {
+    // Ids first: a hook of an earlier tree may destroy a later one.
+    std::vector<ObjectId> ids;
+    ids.reserve(objs.size());
+    for (SceneObject* o : objs) ids.push_back(o ? o->objectId() : ObjectId{});
+    if (batchDepth_++ == 0) forEachSystem([](System& s) { s.removalBatchBegin(); });
+    for (ObjectId id : ids) {
+        if (auto* o = static_cast<SceneObject*>(Object::find(id))) destroyTree(o);
+    }
+    if (--batchDepth_ == 0) {
+        forEachSystem([](System& s) { s.removalBatchEnd(); });
+        closeObjectStore();
+    }
+}
+
+void World::unloadScene() {
+    std::vector<SceneObject*> going;
+    going.reserve(roots_.size());
+    for (SceneObject* r : roots_) {
+        if (!r->surviveLoads_) going.push_back(r);
+    }
+    destroyBatch(going);
 }
 
 void World::flushDestroys() {

@@ -141,6 +141,11 @@ public:
     void stopRoutines(const SceneObject& obj, const Behaviour* only) override { scheduler_.stopRoutines(obj, only); }
     // Destroys now, without waiting for the end of the frame (scene unloads, shutdown).
     void destroyImmediate(SceneObject* obj) override;
+    // Destroys these trees now, in this order, with the same hooks in the same order as one
+    // destroyImmediate each; what only the survivors need (see System::removalBatchBegin)
+    // is done once at the end. Objects already gone are skipped.
+    void destroyBatch(const std::vector<SceneObject*>& objs);
+    void unloadScene() override;
     void flushDestroys() override;
 
 private:
@@ -159,8 +164,13 @@ private:
     void compactLists();
     void destroyTree(SceneObject* obj);
     void eraseObject(SceneObject* obj);
+    void closeObjectStore();
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // live and template, any order
+    // Inside destroyBatch: removals leave an empty slot in objects_ (closed up at the end)
+    // instead of moving the last object into it, which touched a cold object per removal.
+    int batchDepth_ = 0;
+    bool objectStoreHasHoles_ = false;
     std::vector<SceneObject*> roots_;                    // live roots, in order
     size_t liveCount_ = 0;
     uint64_t nextSequence_ = 1;

@@ -4,7 +4,9 @@
 // HUD button while the first holds the joystick, the level-up cards; screenshots of the title,
 // Level2, a level and the cards under build/web-test/; the
 // preference store across a reload from IndexedDB; the title again with the network off,
-// from the service worker's cache. Any console error or WebGL error fails the run.
+// from the service worker's cache; a second tab on the same origin, told the game is open in
+// the first and kept off the saves until the first has closed. Any console error or WebGL
+// error fails the run.
 //
 // Usage: node tests/web/browser-test.mjs [BUILD_WEB_DIR] (CHROMIUM=path overrides the browser)
 import { execFileSync } from "node:child_process";
@@ -46,19 +48,23 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", `--window-size=${W},${H}`];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // root cannot sandbox
 const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args });
-const page = await browser.newPage();
-await page.setViewport({ width: W, height: H, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
-
 const problems = [];
-page.on("console", (m) => {
-  const text = m.text();
-  // Chromium's note on touches the DevTools protocol sends as not cancelable; a phone's are.
-  if (text.startsWith("Ignored attempt to cancel a touch")) return;
-  if (m.type() === "error" || /GL_INVALID|WebGL: |\[error\]/.test(text)) problems.push(`console: ${text}`);
-});
-page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
-page.on("requestfailed", (r) => { if (!offline) problems.push(`request failed: ${r.url()}`); });
 let offline = false;
+// A phone-sized tab whose console errors, page errors and failed requests are problems.
+async function openTab(name) {
+  const tab = await browser.newPage();
+  await tab.setViewport({ width: W, height: H, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+  tab.on("console", (m) => {
+    const text = m.text();
+    // Chromium's note on touches the DevTools protocol sends as not cancelable; a phone's are.
+    if (text.startsWith("Ignored attempt to cancel a touch")) return;
+    if (m.type() === "error" || /GL_INVALID|WebGL: |\[error\]/.test(text)) problems.push(`${name} console: ${text}`);
+  });
+  tab.on("pageerror", (e) => problems.push(`${name} page error: ${e.message}`));
+  tab.on("requestfailed", (r) => { if (!offline) problems.push(`${name} request failed: ${r.url()}`); });
+  return tab;
+}
+const page = await openTab("page");
 
 const steps = [];
 function check(ok, what) {
@@ -118,8 +124,7 @@ async function lookAtLevel() {
 }
 // The joystick: a finger down low in the middle, moved `reach` CSS pixels towards a point on
 // the ground. The camera turns the stick by its yaw, so the direction is turned back first.
-// A thumb on glass never holds perfectly still: each look moves it by a pixel, so the game
-// sees a move in a frame after the press (a press and its only move in one frame start no drag).
+// A thumb on glass never holds perfectly still: each look moves it by a pixel.
 const thumb = [W / 2, H * 0.75], reach = 70;
 let fingerDown = false, tremble = 1;
 async function dragTowards(from, to, yawDegrees) {
@@ -246,6 +251,85 @@ async function shoot(name) {
   check(screenshotOk(file), `screenshot ${name} is not blank (${file})`);
 }
 
+// --- two tabs on one origin --------------------------------------------------------------
+const atTitle = (tab) => tab.evaluate(() => !!window.bladebloomTest && document.getElementById("loading").hidden &&
+                                            document.getElementById("message").hidden &&
+                                            bladebloomTest.locking() !== "refused" && bladebloomTest.scene() === "Title")
+  .catch(() => false);
+const messageOf = (tab) => tab.evaluate(() => {
+  const m = document.getElementById("message"), b = m.querySelector("button");
+  return { shown: !m.hidden, text: m.querySelector(".text").textContent, button: b.hidden ? null : b.textContent };
+});
+async function waitForTab(tab, fn, what, ms = 20000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    if (await fn(tab)) return;
+    if (Date.now() > end) check(false, what);
+    await sleep(100);
+  }
+}
+// The first tab (`page`, at the title, holding the saves) stays open while a second opens: the
+// second says so, loads no game and keeps off the saves, also when tried again. The first
+// then plays on and saves; once it has closed, the second's "Try again" takes over with what
+// the first saved last, and a third tab after both finds the first tab's store.
+async function twoTabs() {
+  check((await hook(() => bladebloomTest.locking())) === "held", "the first tab holds the saves");
+  const second = await openTab("second tab");
+  const fetched = [];
+  second.on("request", (r) => fetched.push(new URL(r.url()).pathname));
+  await second.goto(url);
+  await waitForTab(second, async (t) => (await messageOf(t)).shown, "the second tab shows a message");
+  let told = await messageOf(second);
+  check(/open in another tab/.test(told.text) && told.button === "Try again",
+        `the second tab says the game is open in another tab, with "Try again" ("${told.text}", ${told.button})`);
+  await second.screenshot({ path: path.join(shots, "second-tab.png") });
+  const kept = await second.evaluate(() => ({ locking: bladebloomTest.locking(), loading: bladebloomTest.gameLoading(),
+                                              runtime: typeof Module.ccall, opened: bladebloomTest.persistent() }));
+  check(kept.locking === "refused" && !kept.loading && kept.runtime === "undefined" && !kept.opened &&
+        !fetched.some((p) => /bladebloom\.(js|wasm|data)$/.test(p)),
+        `the second tab loads no game and opens no saves (${JSON.stringify(kept)})`);
+  await second.tap("#message button");
+  await waitForTab(second, async (t) => /still open/.test((await messageOf(t)).text), "trying again while the first is open is refused");
+  check(true, "trying again while the first tab is open is refused");
+
+  // The first tab plays on: New Game saves that Level1 was started.
+  await page.bringToFront();
+  const before = await hook(() => bladebloomTest.prefs());
+  await tap(W / 2, (1 - 707 / 1334) * H);
+  await waitFor(async () => (await scene()) === "Level1", "the first tab plays on: New Game opens Level1");
+  await waitFor(async () => (await hook(() => bladebloomTest.pendingWrites())) === 0, "the first tab's save reaches IndexedDB");
+  const first = await hook(() => bladebloomTest.prefs());
+  check(JSON.stringify(first) !== JSON.stringify(before), "the first tab saved while the second was open");
+  await page.close();
+
+  await second.bringToFront();
+  await second.tap("#message button");
+  await waitForTab(second, atTitle, "once the first tab has closed, \"Try again\" takes over: the title appears");
+  check((await second.evaluate(() => bladebloomTest.locking())) === "held", "the second tab now holds the saves");
+  check(JSON.stringify(await second.evaluate(() => bladebloomTest.prefs())) === JSON.stringify(first),
+        "the second tab took over with the first tab's last save");
+  await second.close();
+
+  const third = await openTab("third tab");
+  await third.goto(url);
+  await waitForTab(third, atTitle, "a tab after both shows the title");
+  check(JSON.stringify(await third.evaluate(() => bladebloomTest.prefs())) === JSON.stringify(first),
+        "after both tabs the store is the first tab's");
+  await third.close();
+
+  // A browser without Web Locks (plain HTTP to a phone on the network) plays as before and
+  // says in the log that tabs are not kept apart.
+  const unlocked = await openTab("tab without Web Locks");
+  const said = [];
+  unlocked.on("console", (m) => said.push(m.text()));
+  await unlocked.evaluateOnNewDocument(() => Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined }));
+  await unlocked.goto(url);
+  await waitForTab(unlocked, atTitle, "without Web Locks the title appears");
+  check((await unlocked.evaluate(() => bladebloomTest.locking())) === "unavailable" &&
+        said.some((t) => /no Web Locks/.test(t)), "without Web Locks the game plays and the log says so");
+  await unlocked.close();
+}
+
 try {
   const t0 = Date.now();
   await page.goto(url);
@@ -323,6 +407,8 @@ try {
   check(true, "the title appeared offline, from the service worker");
   await page.setOfflineMode(false);
   offline = false;
+
+  await twoTabs();
 
   check(problems.length === 0, `no console or WebGL errors${problems.length ? ":\n  " + problems.join("\n  ") : ""}`);
 } catch (e) {

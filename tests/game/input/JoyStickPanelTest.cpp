@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "input/JoyStickPanel.h"
 #include "input/MorvikToolkit.h"
+#include "platform/world/ObjectPath.h"
 #include "platform/world/World.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
@@ -147,6 +150,70 @@ TEST_F(JoyStickPanelTest, PressAndReleaseInOneFrameLeaveItHiddenAndReportZero) {
     EXPECT_FALSE(base().activeLocally());
     EXPECT_EQ(last(), glm::vec2(0));
 }
+
+// A press and its moves within one frame (a flick, or a browser handing over both at once)
+// drag on that frame exactly as the same press with the moves a frame later does on the
+// moves' frame: same base, knob, marker, reported offset and drift.
+struct OneFrameDrag {
+    const char* what;
+    glm::vec2 at;                     // canvas units, where the finger goes down
+    std::vector<glm::vec2> moves;     // in order; the last is where it stays
+};
+void PrintTo(const OneFrameDrag& c, std::ostream* os) { *os << c.what; }
+
+class JoyStickOneFrameDrag : public JoyStickFixture, public testing::WithParamInterface<OneFrameDrag> {};
+
+TEST_P(JoyStickOneFrameDrag, DragsOnItsFrameAsAMoveInTheNextFrameWould) {
+    const OneFrameDrag& c = GetParam();
+    struct Seen {
+        glm::vec2 base, knob, markerAt, report;
+        glm::vec3 downPos;
+    };
+    auto seen = [&] {
+        plat::Value downPos;
+        std::string error;
+        EXPECT_TRUE(plat::ObjectPath::get(world, "/StandardCanvas/JoyStickPanel:JoyStickPanel._downPos", downPos, error))
+            << error;
+        return Seen{baseAt(), knobAt(), marker().component<plat::UiRect>()->anchoredPosition, last(),
+                    downPos.as<glm::vec3>()};
+    };
+    // Two frames: the press, then every move.
+    down(c.at);
+    for (glm::vec2 m : c.moves) world.input().queuePointerMove(px(m));
+    world.frame(kDt);
+    const Seen twoFrames = seen();
+    up();
+    // One frame: the press and the moves together.
+    world.input().queuePointerDown(px(c.at));
+    for (glm::vec2 m : c.moves) world.input().queuePointerMove(px(m));
+    world.frame(kDt);
+    const Seen oneFrame = seen();
+    expectNear(oneFrame.base, twoFrames.base);
+    expectNear(oneFrame.knob, twoFrames.knob);
+    expectNear(oneFrame.markerAt, twoFrames.markerAt);
+    expectNear(oneFrame.report, twoFrames.report);
+    EXPECT_NEAR(oneFrame.downPos.x, twoFrames.downPos.x, 1e-3f);
+    EXPECT_NEAR(oneFrame.downPos.y, twoFrames.downPos.y, 1e-3f);
+    EXPECT_GT(glm::length(oneFrame.report), 0.f) << "the knob is deflected on the press's frame";
+    // And the frame after, held still, too.
+    world.frame(kDt);
+    const Seen oneLater = seen();
+    up();
+    down(c.at);
+    for (glm::vec2 m : c.moves) world.input().queuePointerMove(px(m));
+    world.frame(kDt);
+    world.frame(kDt);
+    expectNear(oneLater.base, baseAt());
+    expectNear(oneLater.report, last());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JoyStickOneFrameDrag, testing::Values(
+    OneFrameDrag{"InsideTheRim", {-150, -67}, {{-120, -67}}},
+    OneFrameDrag{"ExactlyOnTheRim", {0, 0}, {{30, -40}}},
+    OneFrameDrag{"BeyondTheRimTheBaseDrifts", {100, 200}, {{180, 200}}},
+    OneFrameDrag{"ManyMovesOnlyTheLastCounts", {0, 0}, {{300, 300}, {-10, 5}, {20, -60}}},
+    OneFrameDrag{"NearTheScreenEdge", {-370, 660}, {{-300, 600}}}),
+    [](const testing::TestParamInfo<OneFrameDrag>& i) { return std::string(i.param.what); });
 
 TEST_F(JoyStickPanelTest, InvisibleJoystickStillShowsHidesAndReports) {
     panel->SetJoystickInvisible();

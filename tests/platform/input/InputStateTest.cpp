@@ -124,6 +124,35 @@ TEST(Action, FocusLostReadsTrueForOneFrame) {
     EXPECT_FALSE(in.focusLost());
 }
 
+// Where the pointer went down outlives the moves of its own frame and of later frames, until
+// the next press; the button-only touch keeps its own.
+TEST(PointerState, TheDownPositionIsThePressesEvenWhenItMovedInTheSameFrame) {
+    InputState in;
+    in.queuePointerDown({100, 300});
+    in.queuePointerMove({110, 300});
+    in.queuePointerMove({115, 305});
+    in.queueButtonTouchDown({20, 600});
+    in.queueButtonTouchMove({25, 590});
+    in.beginFrame();
+    EXPECT_TRUE(in.pointerDown());
+    EXPECT_EQ(in.pointerDownPosition(), glm::vec2(100, 300));
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(115, 305));
+    EXPECT_EQ(in.buttonTouchDownPosition(), glm::vec2(20, 600));
+    EXPECT_EQ(in.buttonTouchPosition(), glm::vec2(25, 590));
+    in.queuePointerMove({200, 200});
+    in.beginFrame();
+    EXPECT_EQ(in.pointerDownPosition(), glm::vec2(100, 300));
+    // Up and down again in one frame: the new press is the one kept.
+    in.queuePointerUp({200, 200});
+    in.queuePointerDown({50, 60});
+    in.queuePointerMove({55, 60});
+    in.beginFrame();
+    EXPECT_TRUE(in.pointerDown());
+    EXPECT_TRUE(in.pointerHeld());
+    EXPECT_EQ(in.pointerDownPosition(), glm::vec2(50, 60));
+    EXPECT_EQ(in.buttonTouchDownPosition(), glm::vec2(20, 600)) << "the other finger's press is its own";
+}
+
 struct DeadZoneCase {
     glm::vec2 raw;
     float expectedLength;

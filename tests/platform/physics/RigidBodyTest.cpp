@@ -141,6 +141,37 @@ TEST_F(RigidBodies, RestingBodyWakesWhenItsGroundGoes) {
     EXPECT_LT(crate->transform().position().y, -0.5f);
 }
 
+// A scene unload puts off waking bodies until all of it is gone, and then wakes only the
+// survivors that lay on something removed: a crate kept across the load falls once the floor
+// under it went; one on a floor of its own sleeps on.
+TEST_F(RigidBodies, UnloadWakesSurvivorsOnlyWhereTheirGroundWent) {
+    plat::Ref<SceneObject> lost = ground();
+    SceneObject* kept = object("KeptFloor", {100, -0.5f, 0}, nullptr, "Ground");
+    box(kept, {4, 1, 4});
+    SceneObject* onLost = object("OnLostFloor", {0, 0.5f, 0});
+    box(onLost);
+    auto* falls = body(onLost);
+    SceneObject* onKept = object("OnKeptFloor", {100, 0.5f, 0});
+    box(onKept);
+    auto* sleeps = body(onKept);
+    SceneObject* goesToo = object("GoesToo", {5, 0.5f, 0});
+    box(goesToo);
+    body(goesToo);
+    for (SceneObject* o : {kept, onLost, onKept}) world.surviveLoads(o);
+    step(150);
+    ASSERT_TRUE(falls->isSleeping());
+    ASSERT_TRUE(sleeps->isSleeping());
+
+    world.unloadScene();
+
+    EXPECT_FALSE(lost);
+    EXPECT_FALSE(falls->isSleeping()) << "its floor went with the old scene";
+    EXPECT_TRUE(sleeps->isSleeping()) << "nothing under it was removed";
+    step(25);
+    EXPECT_LT(onLost->transform().position().y, -0.5f);
+    EXPECT_NEAR(onKept->transform().position().y, 0.5f, 0.03f);
+}
+
 TEST_F(RigidBodies, RestingBodyFollowsGroundMovedDown) {
     SceneObject* g = ground();
     SceneObject* crate = object("Crate", {0, 0.5f, 0});

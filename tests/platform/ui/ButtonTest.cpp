@@ -171,6 +171,36 @@ TEST_F(Buttons, TheButtonTouchPressesWhileThePointerIsHeld) {
     EXPECT_EQ(log, (std::vector<std::string>{"b", "a1", "a2"})) << "the touch dragged off B presses nothing";
 }
 
+// The button a press belongs to is the one under where it went down, also when the press's
+// moves came in its own frame: as if they came a frame later.
+TEST_F(Buttons, APressMovedInItsOwnFrameBelongsToTheButtonItWentDownOn) {
+    plat::InputState& in = ui.world.input();
+    in.queuePointerDown(atA);
+    in.queuePointerMove(nowhere);
+    ui.frame();
+    EXPECT_FALSE(a->isPressedVisual()) << "the pointer is off A now";
+    ui.move(atA);
+    EXPECT_TRUE(a->isPressedVisual());
+    ui.up(atA);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2"}));
+    // Down on nowhere and moved onto B in one frame: B was never pressed.
+    log.clear();
+    in.queuePointerDown(nowhere);
+    in.queuePointerMove(atB);
+    ui.frame();
+    ui.up(atB);
+    EXPECT_TRUE(log.empty());
+    // The same for the button-only touch.
+    in.queueButtonTouchDown(atB);
+    in.queueButtonTouchMove(atA);
+    ui.frame();
+    in.queueButtonTouchMove(atB);
+    ui.frame();
+    in.queueButtonTouchUp(atB);
+    ui.frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+}
+
 TEST_F(Buttons, ListenersMayChangeTheListDuringAPress) {
     a->onPress.removeAllListeners();
     a->onPress.addListener([this] {
