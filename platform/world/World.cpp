@@ -36,11 +36,22 @@ World::~World() {
     while (!roots_.empty()) destroyBatch(std::vector<SceneObject*>(roots_.rbegin(), roots_.rend()));
     scenes_.reset();
     objects_.clear();
-    systems_.clear();
+    // The last made first: a system may stand on one made before it.
+    bySlot_.clear();
     systemOrder_.clear();
+    while (!systems_.empty()) {
+        std::unique_ptr<System> last = std::move(systems_.back());
+        systems_.pop_back();
+        last.reset();
+    }
     Clock::setCurrent(nullptr);
     InputState::setCurrent(nullptr);
     gCurrent = nullptr;
+}
+
+size_t World::nextSystemSlot() {
+    static size_t next = 0;
+    return next++;
 }
 
 World& World::current() {
