@@ -10,6 +10,7 @@
 #include "BenchSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -20,6 +21,7 @@
 
 #include "core/CharacterState.h"
 #include "core/GameManager.h"
+#include "platform/world/FramePhases.h"
 #include "platform/world/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSurface.h"
@@ -156,10 +158,22 @@ void runFight(benchmark::State& state, bool enemyPairs) {
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<size_t>(state.max_iterations));
     int movingAtStart = fight.moving();
+    // Where the frame goes: each phase's mean over the timed frames (physics steps do not
+    // fall on every frame, so a median would hide them).
+    plat::FramePhaseTimes phases;
+    std::array<double, plat::kFramePhaseCount> phaseSums{};
+    fight.world.setPhaseTimes(&phases);
     for (auto _ : state) {
         const auto t0 = Clock::now();
         fight.world.frame(kDt);
         frameMs.push_back(bench::msSince(t0));
+        for (size_t p = 0; p < plat::kFramePhaseCount; ++p) phaseSums[p] += phases.ms[p];
+    }
+    fight.world.setPhaseTimes(nullptr);
+    const auto frames = static_cast<double>(std::max<size_t>(1, frameMs.size()));
+    for (plat::FramePhase p : {plat::FramePhase::Physics, plat::FramePhase::Frame, plat::FramePhase::Animation,
+                               plat::FramePhase::Navigation}) {
+        state.counters[std::string(plat::kFramePhaseNames[size_t(p)]) + "_ms"] = phaseSums[size_t(p)] / frames;
     }
     state.counters["median_ms"] = bench::percentile(frameMs, 0.5);
     state.counters["p99_ms"] = bench::percentile(frameMs, 0.99);

@@ -12,6 +12,7 @@ namespace plat {
 //  - Sizes are rounded up to kGranule bytes; larger requests than kLargest go to the heap.
 //  - Released blocks are reused last-released-first; chunks are kept until the pool goes,
 //    so the pool holds at most what was ever alive at once.
+//  - On Linux the chunks are cut from 2 MB regions advised for large pages (BlockPool.cpp).
 //  - One thread (the simulation's).
 //  - Under AddressSanitizer a released block and a chunk's unused tail are poisoned, so a
 //    use after release is reported as it would be for the heap (until the block is reused).
@@ -33,6 +34,11 @@ public:
     // Blocks handed out and not yet released (heap-sized requests included).
     std::size_t blocksInUse() const { return inUse_; }
     std::size_t chunkCount() const { return chunks_.size(); }
+    // Where chunks are cut from 2 MB regions advised for large pages (Linux): how many such
+    // regions all pools took so far, and whether the kernel took the advice for the latest.
+    // 0 and false where chunks come from the heap.
+    static std::size_t largePageRegions();
+    static bool largePagesAdvised();
 
 private:
     struct FreeBlock {

@@ -8,11 +8,10 @@
 namespace plat {
 namespace {
 
-using Slot = detail::HandleSlot;
-
 // Slots are reused; the generation tells a reused slot from the one a handle was made for.
 struct HandleTable {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is never used
+    std::vector<uint32_t> generations{1};  // per slot; slot 0 is never used
+    std::vector<Object*> objects{nullptr};  // per slot, null while free
     std::vector<uint32_t> freeSlots;
 };
 
@@ -29,7 +28,9 @@ BlockPool& pool() {
 }
 #endif
 
-void publish(const HandleTable& t) { detail::handleView = {t.slots.data(), static_cast<uint32_t>(t.slots.size())}; }
+void publish(const HandleTable& t) {
+    detail::handleView = {t.generations.data(), static_cast<uint32_t>(t.generations.size())};
+}
 
 }  // namespace
 
@@ -42,29 +43,29 @@ Object::Object() {
         index = t.freeSlots.back();
         t.freeSlots.pop_back();
     } else {
-        index = static_cast<uint32_t>(t.slots.size());
-        t.slots.push_back(Slot{});
+        index = static_cast<uint32_t>(t.generations.size());
+        t.generations.push_back(1);
+        t.objects.push_back(nullptr);
         publish(t);
     }
-    t.slots[index].object = this;
-    id_ = ObjectId{index, t.slots[index].generation};
+    t.objects[index] = this;
+    id_ = ObjectId{index, t.generations[index]};
 }
 
 Object::~Object() {
     auto& t = table();
-    Slot& s = t.slots[id_.index];
-    assert(s.object == this);
-    s.object = nullptr;
-    ++s.generation;
-    if (s.generation == 0) s.generation = 1;
+    assert(t.objects[id_.index] == this);
+    t.objects[id_.index] = nullptr;
+    uint32_t& g = t.generations[id_.index];
+    if (++g == 0) g = 1;
     t.freeSlots.push_back(id_.index);
 }
 
-Object* Object::find(ObjectId id) { return alive(id) ? table().slots[id.index].object : nullptr; }
+Object* Object::find(ObjectId id) { return alive(id) ? table().objects[id.index] : nullptr; }
 
 std::size_t Object::liveCount() {
     const HandleTable& t = table();
-    return t.slots.size() - 1 - t.freeSlots.size();
+    return t.generations.size() - 1 - t.freeSlots.size();
 }
 
 // Under AddressSanitizer objects come from the heap, whose quarantine keeps finding a use

@@ -20,15 +20,13 @@ struct ObjectId {
 class Object;
 
 namespace detail {
-struct HandleSlot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-// The handle table's storage as Object::alive reads it, inline (it is asked per reference
-// per use). Constant-initialised, so it is valid before any static constructor runs; the
-// table keeps it up to date whenever its storage moves.
+// The handle table's generations as Object::alive reads them, inline (it is asked per
+// reference per use). Apart from the objects' addresses and 4 bytes a slot, so that the
+// slots a frame asks about stay in cache (150,000 objects: 600 KB). Constant-initialised,
+// so it is valid before any static constructor runs; the table keeps it up to date
+// whenever its storage moves.
 struct HandleView {
-    const HandleSlot* slots = nullptr;
+    const uint32_t* generations = nullptr;
     uint32_t size = 0;
 };
 extern HandleView handleView;
@@ -48,7 +46,7 @@ public:
 
     static bool alive(ObjectId id) {
         const detail::HandleView& v = detail::handleView;
-        return id.generation != 0 && id.index < v.size && v.slots[id.index].generation == id.generation;
+        return id.generation != 0 && id.index < v.size && v.generations[id.index] == id.generation;
     }
     // The live object with this id, or null.
     static Object* find(ObjectId id);

@@ -102,19 +102,10 @@ namespace {
 thread_local uint64_t lastStamp = 0;
 }  // namespace
 
-// A transform waiting for its world matrix has only waiting descendants (reading a matrix
-// cleans the chain above it, never below), so the walk stops at the first dirty child.
-void Transform::markDirty() {
-    version_ = ++lastStamp;
-    markBelowDirty();
-}
-
-void Transform::markBelowDirty() {
-    dirty_ = true;
-    for (Transform* c : children_) {
-        if (!c->dirty_) c->markBelowDirty();
-    }
-}
+// Only this transform takes the stamp: a descendant finds the change when its world matrix
+// is read (the largest stamp up its chain is newer than the one it was computed at), so a
+// write costs the same however many transforms hang below and whether or not anyone looks.
+void Transform::markDirty() { version_ = ++lastStamp; }
 
 // Setting what is already there changes nothing: no new version, no matrices to redo
 // below (a crowd standing still rewrites its poses and health bars every frame).
@@ -137,12 +128,16 @@ void Transform::setLocalScale(const glm::vec3& s) {
 glm::vec3 Transform::localAnglesDeg() const { return quatToEuler(localRotation_); }
 void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(eulerToQuat(d)); }
 
+// Brings the parents' matrices up to date first; each then holds its chain's version in
+// worldStamp_, so this one's chain version is the larger of its own and its parent's.
 const glm::mat4& Transform::localToWorld() const {
-    if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
-                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1), localScale_);
-        world_ = parent_ ? parent_->localToWorld() * local : local;
-        dirty_ = false;
+    const glm::mat4* parentWorld = parent_ ? &parent_->localToWorld() : nullptr;
+    const uint64_t chain = parent_ && parent_->worldStamp_ > version_ ? parent_->worldStamp_ : version_;
+    if (chain != worldStamp_) {
+        const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
+                                glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1), localScale_);
+        world_ = parentWorld ? *parentWorld * local : local;
+        worldStamp_ = chain;
     }
     return world_;
 }

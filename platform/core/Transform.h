@@ -63,8 +63,8 @@ public:
     glm::mat4 worldToLocal() const;
 
     // Grows on every change of this transform or a parent; lets systems skip unmoved ones.
-    // Read up the chain of parents, so that a pose write marks only the part of the
-    // sub-tree that was not already waiting for its world matrix.
+    // Read up the chain of parents, so that a write marks nothing below the transform
+    // written (a pose write touches one bone, not the model under it).
     uint64_t version() const {
         uint64_t v = version_;
         for (const Transform* p = parent_; p; p = p->parent_) v = p->version_ > v ? p->version_ : v;
@@ -77,8 +77,10 @@ private:
     friend class SceneObject;
     friend class World;
     void markDirty();
-    void markBelowDirty();
     void detachChild(Transform* c);
+    // The world matrix is computed again on its next read (values set without a stamp).
+    void forgetWorld() { worldStamp_ = kNoWorld; }
+    static constexpr uint64_t kNoWorld = ~uint64_t(0);
 
     Transform* parent_ = nullptr;
     ChildList children_;
@@ -86,7 +88,9 @@ private:
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
     mutable glm::mat4 world_{1};
-    mutable bool dirty_ = true;
+    // The chain's version world_ was computed at: a read checks it against the parents
+    // instead of a write marking every descendant.
+    mutable uint64_t worldStamp_ = kNoWorld;
     uint64_t version_ = 0;  // stamp of this transform's last change, from one growing count
 };
 

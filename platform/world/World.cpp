@@ -145,7 +145,7 @@ void World::cloneTree(const SceneObject& src, Transform* parent, bool intoTempla
     t.localPosition_ = src.transform_->localPosition_;
     t.localRotation_ = src.transform_->localRotation_;
     t.localScale_ = src.transform_->localScale_;
-    t.dirty_ = true;
+    t.forgetWorld();
     remap.map[&src] = copy;
     remap.map[src.transform_] = copy->transform_;
     for (size_t i = 1; i < src.components_.size(); ++i) {

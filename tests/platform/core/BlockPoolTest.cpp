@@ -1,12 +1,17 @@
 // The pool behind scene objects and components: every block it hands out is its own (no two
 // overlap), aligned, of at least the size asked for; blocks made one after another lie one
 // after another; a released block is the next one handed out in its class and in no other;
-// requests above the largest class go to the heap and come back from it.
+// requests above the largest class go to the heap and come back from it; chunks come from
+// regions advised for large pages and go back to them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -87,6 +92,59 @@ TEST(BlockPool, AReleasedBlockIsReusedFirstAndOnlyInItsOwnClass) {
         for (void* p : v) pool.release(p, 64);
     }
     EXPECT_LE(pool.chunkCount(), chunks + 1);
+}
+
+// The kernel's view of the mapping that holds `p`: its "VmFlags" line from /proc/self/smaps
+// ("hg": advised for large pages), empty when no mapping holds it.
+std::string mappingFlags(const void* p) {
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        std::uintptr_t lo = 0, hi = 0;
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR, &lo, &hi) == 2 && line.find(' ') != std::string::npos &&
+            line.find(':') > line.find(' ')) {
+            inside = addr(p) >= lo && addr(p) < hi;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            return line;
+        }
+    }
+    return {};
+}
+
+// Chunks are cut from 2 MB regions advised for large pages; a pool that goes gives its
+// chunks back, and the next pool takes them before any new region.
+TEST(BlockPool, ChunksComeFromLargePageRegionsAndAreTakenAgain) {
+    auto fill = [](BlockPool& pool, std::vector<void*>& blocks) {
+        // 200 chunks' worth of one class: several regions.
+        for (std::size_t i = 0; i < 200 * BlockPool::kChunkBytes / 1024; ++i) blocks.push_back(pool.allocate(1024));
+    };
+    std::size_t regions = 0;
+    {
+        BlockPool pool;
+        std::vector<void*> blocks;
+        fill(pool, blocks);
+        if (BlockPool::largePageRegions() == 0) GTEST_SKIP() << "chunks come from the heap on this build";
+        regions = BlockPool::largePageRegions();
+        EXPECT_GE(pool.chunkCount(), 200u);
+        // Where the kernel has large pages at all, it must have taken the advice.
+        std::ifstream thp("/sys/kernel/mm/transparent_hugepage/enabled");
+        std::string modes;
+        std::getline(thp, modes);
+        if (thp && modes.find("[never]") == std::string::npos) {
+            EXPECT_TRUE(BlockPool::largePagesAdvised()) << modes;
+            for (void* b : {blocks.front(), blocks[blocks.size() / 2], blocks.back()}) {
+                const std::string flags = mappingFlags(b);
+                EXPECT_NE(flags.find(" hg"), std::string::npos) << b << ": " << flags;
+            }
+        }
+        for (void* b : blocks) pool.release(b, 1024);
+    }
+    BlockPool again;
+    std::vector<void*> blocks;
+    fill(again, blocks);
+    EXPECT_EQ(BlockPool::largePageRegions(), regions) << "the first pool's chunks serve the second";
+    for (void* b : blocks) again.release(b, 1024);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

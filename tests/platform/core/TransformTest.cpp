@@ -40,8 +40,8 @@ TEST_F(Transforms, EveryMoveAboveShowsInVersionAndMatrixBelow) {
     expectNear(leaf->transform().position(), {0, 0, 1});
 
     uint64_t seen = leaf->transform().version();
-    root->transform().setPosition({1, 0, 0});  // marks the whole tree waiting
-    root->transform().setPosition({2, 0, 0});  // nothing read between: stops at once
+    root->transform().setPosition({1, 0, 0});
+    root->transform().setPosition({2, 0, 0});  // nothing read between
     EXPECT_NE(leaf->transform().version(), seen);
     seen = leaf->transform().version();
     mid->transform().setLocalPosition({0, 1, 0});  // a waiting node moved again
@@ -56,6 +56,15 @@ TEST_F(Transforms, EveryMoveAboveShowsInVersionAndMatrixBelow) {
     EXPECT_NE(leaf->transform().version(), seen);
     expectNear(leaf->transform().position(), {3, 1, 1});
     EXPECT_NE(other->transform().version(), otherSeen);
+
+    // Only a middle level read in between: its matrix is new, the leaf's still is not.
+    root->transform().setPosition({4, 0, 0});
+    expectNear(mid->transform().position(), {4, 1, 0});
+    expectNear(leaf->transform().position(), {4, 1, 1});
+    mid->transform().setLocalPosition({0, 2, 0});
+    expectNear(mid->transform().position(), {4, 2, 0});
+    expectNear(root->transform().position(), {4, 0, 0});
+    expectNear(leaf->transform().position(), {4, 2, 1});
 
     // A move below leaves what is above and beside alone.
     const uint64_t rootSeen = root->transform().version();
