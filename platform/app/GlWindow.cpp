@@ -114,6 +114,9 @@ void GlWindow::cover() {
 }
 
 GlWindow::~GlWindow() {
+#ifndef __EMSCRIPTEN__
+    if (frameDone_) glDeleteSync(static_cast<GLsync>(frameDone_));
+#endif
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) {
         SDL_DestroyWindow(window_);
@@ -123,7 +126,24 @@ GlWindow::~GlWindow() {
 
 void GlWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 void GlWindow::windowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
-void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+void GlWindow::swap() {
+    SDL_GL_SwapWindow(window_);
+#ifndef __EMSCRIPTEN__
+    // At most one frame queued behind the one being drawn. Without a vsync wait (the offscreen
+    // driver, swap interval 0) nothing else holds the game back, and a software GL driver
+    // keeps the binned triangles of every frame queued: on a busy host, where its raster
+    // threads fall behind, that grew a window run by 30 MiB and more. The browser paces
+    // frames itself (and WebGL has no blocking wait). Bounded, so a lost context never hangs.
+    GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (frameDone_) {
+        constexpr GLuint64 kLongestWaitNs = 250'000'000;
+        glClientWaitSync(static_cast<GLsync>(frameDone_), GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWaitNs);
+        glDeleteSync(static_cast<GLsync>(frameDone_));
+    }
+    frameDone_ = done;
+#endif
+}
 
 void GlWindow::position(int& x, int& y) const { SDL_GetWindowPosition(window_, &x, &y); }
 

@@ -38,6 +38,7 @@ public:
 
     void drawableSize(int& width, int& height) const;
     void windowSize(int& width, int& height) const;
+    // Shows the frame; returns once the frame before it has been drawn.
     void swap();
     // Top left of the inside, desktop points.
     void position(int& x, int& y) const;
@@ -60,6 +61,9 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+#ifndef __EMSCRIPTEN__
+    void* frameDone_ = nullptr;  // GLsync: the last swapped frame is drawn
+#endif
     bool managed_ = true;     // the window manager carries out full screen
     bool covering_ = false;   // full screen by covering the display ourselves
     WindowPlace windowed_;    // the place to come back to from full screen

@@ -63,6 +63,7 @@ bool Sound::start() {
     std::string error;
     if (!device->open(error)) {
         Log::warn("No audio output (" + error + "); the game plays silent");
+        s.bank = SoundBank();  // a silent game holds no decoded sound (3.5 MB of it)
         return false;
     }
     s.device = std::move(device);
@@ -80,7 +81,8 @@ bool Sound::start() {
 
 void Sound::stop() {
     State& s = state();
-    s.device.reset();
+    s.device.reset();  // the mixer's thread is gone: the clips can go
+    s.bank = SoundBank();
     s.pendingCount = 0;
 }
 
@@ -164,6 +166,12 @@ void Sound::endFrame(std::string_view activeScene) {
 
 int64_t Sound::framesMixed() { return state().device ? state().device->framesMixed() : 0; }
 int Sound::outputRate() { return state().device ? state().device->rate() : 0; }
+
+size_t Sound::samplesHeld() {
+    size_t n = 0;
+    for (const SoundClip& c : state().bank.clips()) n += c.samples.size();
+    return n;
+}
 
 long Sound::sentCount() { return state().sent; }
 long Sound::droppedCount() { return state().dropped; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <string_view>
@@ -19,7 +20,8 @@ public:
     static constexpr float kMusicFadeSeconds = 1.5f;  // cross-fade on a change of scene
 
     // Opens the audio output and loads assets/audio/sounds.json. False (logged) when there
-    // is no audio output; the game then goes on silent.
+    // is no audio output; the game then goes on silent and keeps no sound decoded, as after
+    // stop().
     static bool start();
     static void stop();
     static bool running();
@@ -46,6 +48,8 @@ public:
     // busy frame (tests, the log).
     static long sentCount();
     static long droppedCount();
+    // Decoded samples kept for the mixer: none unless started with an output (tests).
+    static size_t samplesHeld();
 };
 
 }  // namespace plat

@@ -15,9 +15,11 @@ namespace plat::gl {
 inline constexpr const char* kShaderHeader =
     "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
 inline constexpr bool kHasBorderColour = false;
+inline constexpr bool kHasSwizzle = false;
 #else
 inline constexpr const char* kShaderHeader = "#version 330 core\n";
 inline constexpr bool kHasBorderColour = true;
+inline constexpr bool kHasSwizzle = true;
 #endif
 
 }  // namespace plat::gl

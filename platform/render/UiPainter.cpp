@@ -33,14 +33,24 @@ bool UiPainter::init() {
     if (font_.load()) {
         glGenTextures(1, &fontTexture_);
         glBindTexture(GL_TEXTURE_2D, fontTexture_);
-        // White glyphs whose coverage is the alpha, so the text colour tints them (spelt out
-        // per texel: WebGL has no swizzle).
+        // White glyphs whose coverage is the alpha, so the text colour tints them. Where GL
+        // has swizzles the atlas keeps one byte a texel (1.4 MB with its mips instead of 5.6);
+        // WebGL has none, so there it is spelt out per texel.
         const std::vector<uint8_t>& coverage = font_.bitmap();
-        std::vector<uint8_t> rgba(coverage.size() * 4, 255);
-        for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     rgba.data());
+        if constexpr (gl::kHasSwizzle) {
+#ifdef GL_TEXTURE_SWIZZLE_RGBA
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+                         coverage.data());
+            const GLint whiteWithCoverage[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, whiteWithCoverage);
+#endif
+        } else {
+            std::vector<uint8_t> rgba(coverage.size() * 4, 255);
+            for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, rgba.data());
+        }
         glGenerateMipmap(GL_TEXTURE_2D);
         // Blended between two mip sizes: one size alone keeps a thin stroke drawn a few
         // pixels high lighter or darker by where it falls on the mip grid.

@@ -33,6 +33,21 @@ TEST(SoundSilent, NothingIsSentBeforeStart) {
     EXPECT_EQ(Sound::outputRate(), 0);
 }
 
+// The decoded sounds (3.5 MB) are held only while an output plays them.
+TEST(SoundSilent, OnlyAPlayingOutputHoldsTheSounds) {
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-output", 1);
+    EXPECT_FALSE(Sound::start());
+    EXPECT_FALSE(Sound::running());
+    EXPECT_EQ(Sound::samplesHeld(), 0u);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (Sound::start()) {
+        EXPECT_GT(Sound::samplesHeld(), 44100u);  // the title music alone is seconds long
+        Sound::stop();
+        EXPECT_EQ(Sound::samplesHeld(), 0u);
+    }
+    SDL_setenv("SDL_AUDIODRIVER", "", 1);
+}
+
 TEST_F(SoundTest, OneFrameSendsABoundedNumberOfOneSound) {
     const long sent = Sound::sentCount(), dropped = Sound::droppedCount();
     for (int i = 0; i < 20; ++i) Sound::play("hit", 0.05f * float(i + 1));
