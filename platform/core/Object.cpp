@@ -71,11 +71,11 @@ std::size_t Object::liveCount() {
 // Under AddressSanitizer objects come from the heap, whose quarantine keeps finding a use
 // after free long after the block would have been reused here.
 #if defined(__SANITIZE_ADDRESS__)
-void* Object::operator new(std::size_t bytes) { return ::operator new(bytes); }
-void Object::operator delete(void* p, std::size_t bytes) noexcept { ::operator delete(p, bytes); }
+void* Object::allocateBlock(std::size_t bytes) { return ::operator new(bytes); }
+void Object::releaseBlock(void* p, std::size_t bytes) noexcept { ::operator delete(p, bytes); }
 #else
-void* Object::operator new(std::size_t bytes) { return pool().allocate(bytes); }
-void Object::operator delete(void* p, std::size_t bytes) noexcept { pool().release(p, bytes); }
+void* Object::allocateBlock(std::size_t bytes) { return pool().allocate(bytes); }
+void Object::releaseBlock(void* p, std::size_t bytes) noexcept { pool().release(p, bytes); }
 #endif
 
 }  // namespace plat

@@ -56,8 +56,11 @@ public:
     // Scene objects and components live in one pool of fixed-size blocks: an object's parts
     // lie together in the order they were made, and a scene unload gives tens of thousands
     // of them back without the heap's bookkeeping. Over-aligned types use the heap.
-    static void* operator new(std::size_t bytes);
-    static void operator delete(void* p, std::size_t bytes) noexcept;
+    static void* operator new(std::size_t bytes) { return allocateBlock(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { releaseBlock(p, bytes); }
+    // A block of that pool (bytes: what allocateBlock was asked for, again on release).
+    static void* allocateBlock(std::size_t bytes);
+    static void releaseBlock(void* p, std::size_t bytes) noexcept;
     static void* operator new(std::size_t bytes, std::align_val_t align) { return ::operator new(bytes, align); }
     static void operator delete(void* p, std::size_t bytes, std::align_val_t align) noexcept {
         ::operator delete(p, bytes, align);

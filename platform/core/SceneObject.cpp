@@ -122,7 +122,7 @@ void SceneObject::refreshActive(bool parentActive) {
         host_->deactivate(*comps[i].first);
     }
     host_->stopRoutines(*this, nullptr);
-    const std::vector<Transform*>& children = transform_->children();
+    const Transform::ChildList& children = transform_->children();
     Snapshot<Transform*, 32> kids(children.size());
     for (size_t i = 0; i < kids.size(); ++i) kids[i] = children[i];
     for (size_t i = 0; i < kids.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/BlockAllocator.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectHost.h"
 #include "platform/core/Transform.h"
@@ -39,7 +40,8 @@ public:
     // A direct child by name, or a '/'-separated path of names.
     SceneObject* findChild(std::string_view path) const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
     Component* addComponent(const TypeInfo& type);
     template <class T>
     T* addComponent() {
@@ -101,7 +103,7 @@ private:
     World* world_;
     ObjectHost* host_;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     bool activeLocally_ = true;
     bool activeInWorld_ = false;
     bool isTemplate_ = false;

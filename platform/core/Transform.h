@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "platform/core/BlockAllocator.h"
 #include "platform/core/Component.h"
 
 namespace plat {
@@ -16,7 +17,8 @@ public:
     Transform* parent() const { return parent_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* child(int i) const { return children_[i]; }
-    const std::vector<Transform*>& children() const { return children_; }
+    using ChildList = std::vector<Transform*, BlockAllocator<Transform*>>;
+    const ChildList& children() const { return children_; }
     // The direct child with this name, or a path of names separated by '/'.
     Transform* find(std::string_view path) const;
     int siblingIndex() const;
@@ -91,7 +93,7 @@ private:
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
     mutable glm::mat4 world_{1};
-    std::vector<Transform*> children_;
+    ChildList children_;
 };
 
 // Euler angles (degrees, applied z, x, y) to a rotation and back.

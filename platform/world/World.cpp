@@ -36,11 +36,22 @@ World::~World() {
     while (!roots_.empty()) destroyBatch(std::vector<SceneObject*>(roots_.rbegin(), roots_.rend()));
     scenes_.reset();
     objects_.clear();
-    systems_.clear();
+    // The last made first: a system may stand on one made before it.
+    bySlot_.clear();
     systemOrder_.clear();
+    while (!systems_.empty()) {
+        std::unique_ptr<System> last = std::move(systems_.back());
+        systems_.pop_back();
+        last.reset();
+    }
     Clock::setCurrent(nullptr);
     InputState::setCurrent(nullptr);
     gCurrent = nullptr;
+}
+
+size_t World::nextSystemSlot() {
+    static size_t next = 0;
+    return next++;
 }
 
 World& World::current() {
@@ -323,9 +334,16 @@ void World::destroy(Component* c, float delaySeconds) {
 }
 
 void World::destroyTree(SceneObject* obj) {
+    // An unload walks tens of thousands of objects long gone from the cache: this object's
+    // components and its children's transforms are asked for at once, so that their loads
+    // overlap instead of stalling one after another.
+    for (const auto& c : obj->components_) __builtin_prefetch(c.get());
+    auto& kids = obj->transform_->children_;
+    for (Transform* t : kids) __builtin_prefetch(t);
     // Children first, so a parent's onDestroy still finds a consistent (childless) tree.
-    while (obj->transform_->childCount() > 0) {
-        destroyTree(&obj->transform_->children_.back()->sceneObject());
+    while (!kids.empty()) {
+        if (kids.size() > 1) __builtin_prefetch(&kids[kids.size() - 2]->sceneObject());
+        destroyTree(&kids.back()->sceneObject());
     }
     obj->destroying_ = true;
     if (!obj->isTemplate_) {

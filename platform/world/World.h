@@ -2,8 +2,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -103,20 +101,24 @@ public:
     std::vector<std::function<void()>> endOfFrameHooks;
 
     // --- systems -------------------------------------------------------------------------
+    // Components ask for their system on every enable and disable (tens of thousands in a
+    // scene load or unload), so the look-up is an index per system type, not a hash.
     template <class T>
     T& system() {
-        auto it = systems_.find(typeid(T));
-        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        const size_t slot = systemSlot<T>();
+        if (slot < bySlot_.size() && bySlot_[slot]) return static_cast<T&>(*bySlot_[slot]);
         auto sys = std::make_unique<T>();
         T& ref = *sys;
+        if (slot >= bySlot_.size()) bySlot_.resize(slot + 1, nullptr);
+        bySlot_[slot] = sys.get();
         systemOrder_.push_back(sys.get());
-        systems_.emplace(typeid(T), std::move(sys));
+        systems_.push_back(std::move(sys));
         return ref;
     }
     template <class T>
     T* findSystem() {
-        auto it = systems_.find(typeid(T));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = systemSlot<T>();
+        return slot < bySlot_.size() ? static_cast<T*>(bySlot_[slot]) : nullptr;
     }
     void forEachSystem(const std::function<void(System&)>& fn) {
         for (size_t i = 0; i < systemOrder_.size(); ++i) fn(*systemOrder_[i]);
@@ -187,7 +189,15 @@ private:
     Scheduler scheduler_;
     InputState input_;
     std::unique_ptr<SceneLoading> scenes_;
-    std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
+    // Each system type's index into bySlot_, handed out on first use (the same in every World).
+    static size_t nextSystemSlot();
+    template <class T>
+    static size_t systemSlot() {
+        static const size_t slot = nextSystemSlot();
+        return slot;
+    }
+    std::vector<std::unique_ptr<System>> systems_;  // in creation order
+    std::vector<System*> bySlot_;                   // by systemSlot<T>(), null where not made
     std::vector<System*> systemOrder_;
     bool shuttingDown_ = false;
     bool inFrame_ = false;

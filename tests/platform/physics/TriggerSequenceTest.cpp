@@ -121,7 +121,7 @@ TEST_P(TriggerSequence, EveryHookFitsTheOnesBefore) {
                     break;
                 case 9: {
                     // Its children are other things: they stay.
-                    std::vector<plat::Transform*> kids = o->transform().children();
+                    plat::Transform::ChildList kids = o->transform().children();
                     for (plat::Transform* k : kids) k->setParent(nullptr);
                     world.destroy(o);
                     things[i] = make(100 + stepIndex);
