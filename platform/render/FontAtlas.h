@@ -38,6 +38,8 @@ public:
     bool load(const std::string& ttfPath = kDefaultPath);
     bool loaded() const { return loaded_; }
     const std::vector<uint8_t>& bitmap() const { return bitmap_; }
+    // Frees the coverage (1 MB) once a texture holds it; layout needs only the glyph boxes.
+    void releaseBitmap() { std::vector<uint8_t>().swap(bitmap_); }
 
     float lineHeight(float fontSize) const;
     float lineWidth(std::string_view line, float fontSize) const;

@@ -52,6 +52,7 @@ bool UiPainter::init() {
                          GL_UNSIGNED_BYTE, rgba.data());
         }
         glGenerateMipmap(GL_TEXTURE_2D);
+        font_.releaseBitmap();
         // Blended between two mip sizes: one size alone keeps a thin stroke drawn a few
         // pixels high lighter or darker by where it falls on the mip grid.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);

@@ -96,6 +96,27 @@ TEST_F(Font, UnknownCharactersDrawOneQuestionMarkEachAndSpacesNothing) {
     EXPECT_TRUE(quads_.empty()) << "size 0 draws nothing";
 }
 
+// The renderer lets the coverage go once it is a texture: text is laid out as before.
+TEST_F(Font, ReleasingTheBitmapKeepsTheLayout) {
+    FontAtlas atlas;
+    ASSERT_TRUE(atlas.load());
+    ASSERT_EQ(atlas.bitmap().size(), size_t(FontAtlas::kWidth) * FontAtlas::kHeight);
+    std::vector<FontAtlas::GlyphQuad> before, after;
+    atlas.layout("Stage 1\nTap to start", 36, TextAlignment::MiddleCenter, box_, before);
+    const float width = atlas.lineWidth("Tap to start", 36);
+    atlas.releaseBitmap();
+    EXPECT_TRUE(atlas.bitmap().empty());
+    EXPECT_TRUE(atlas.loaded());
+    atlas.layout("Stage 1\nTap to start", 36, TextAlignment::MiddleCenter, box_, after);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].min, before[i].min);
+        EXPECT_EQ(after[i].uvAtMin, before[i].uvAtMin);
+        EXPECT_EQ(after[i].uvAtMax, before[i].uvAtMax);
+    }
+    EXPECT_EQ(atlas.lineWidth("Tap to start", 36), width);
+}
+
 TEST(FontFile, MissingFontIsReportedWithThePackageAndLaysOutNothing) {
     plat::Log::clearRecent();
     FontAtlas atlas;
