@@ -20,7 +20,7 @@ void Archer::onCreate() {
 void Archer::onFrame() {
     if (!EnemyCommon::HasPlayer()) return;
     const float dt = plat::Time::frameTime();
-    EnemyCommon::TurnToCamera(*hpBarTransform);
+    EnemyCommon::TurnToCamera(*hpBarTransform, barFacing);
     EnemyCommon::FillHealthBar(*this);
     if (!arrowTran->sceneObject().activeLocally()) {
         waitCD += dt;

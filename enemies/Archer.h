@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/CharacterState.h"
+#include "enemies/EnemyCommon.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/physics/RigidBody.h"
@@ -21,6 +22,7 @@ public:
     plat::Ref<plat::RigidBody> rigi;  // looked up, left alone
     plat::Ref<plat::Image> hp;
     plat::Ref<plat::Transform> hpBarTransform;
+    EnemyCommon::BarFacing barFacing;
     plat::Ref<plat::SceneObject> fireDam;
     plat::Ref<plat::SceneObject> poiDam;
     std::vector<plat::Ref<plat::SceneObject>> gray;

@@ -22,7 +22,7 @@ void Boss1::onFrame() {
     if (!EnemyCommon::HasPlayer()) return;
     rangeAttack = float(plat::Random::range(0, 10));
     rangeRoll = float(plat::Random::range(0, 10));
-    EnemyCommon::TurnToCamera(*hpTrans);
+    EnemyCommon::TurnToCamera(*hpTrans, barFacing);
     JoyStickDemoCharacterController& player = EnemyCommon::Player();
     dis = glm::distance(transform().position(), player.transform().position());
     if (!isDie) Die();

@@ -32,7 +32,7 @@ int Boss2::StrikePoints() const { return EnemyCommon::SetEntries(trans, kStrikes
 void Boss2::onFrame() {
     if (!EnemyCommon::HasPlayer()) return;
     rangeAttack = float(plat::Random::range(0, 10));
-    EnemyCommon::TurnToCamera(*hpTrans);
+    EnemyCommon::TurnToCamera(*hpTrans, barFacing);
     JoyStickDemoCharacterController& player = EnemyCommon::Player();
     dis = glm::distance(transform().position(), player.transform().position());
     if (!isDie) Die();

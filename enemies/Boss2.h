@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/CharacterState.h"
+#include "enemies/EnemyCommon.h"
 #include "enemies/MeleeChase.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
@@ -34,6 +35,7 @@ public:
     plat::Ref<plat::NavAgent> agent;
     plat::Ref<plat::Image> hp;
     plat::Ref<plat::Transform> hpTrans;
+    EnemyCommon::BarFacing barFacing;
     plat::Ref<plat::SceneObject> fireDam;
     plat::Ref<plat::SceneObject> poiDam;
     std::vector<plat::Ref<plat::SceneObject>> gray;  // the first five are shown at death

@@ -36,7 +36,7 @@ void Boss3::onFrame() {
 }
 
 void Boss3::HpUpdate() {
-    EnemyCommon::TurnToCamera(*hpBarTransform);
+    EnemyCommon::TurnToCamera(*hpBarTransform, barFacing);
     EnemyCommon::FillHealthBar(*this);
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/CharacterState.h"
+#include "enemies/EnemyCommon.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/nav/NavAgent.h"
@@ -25,6 +26,7 @@ public:
     plat::Ref<plat::NavAgent> nav;
     plat::Ref<plat::Image> hp;
     plat::Ref<plat::Transform> hpBarTransform;
+    EnemyCommon::BarFacing barFacing;
     plat::Ref<plat::SceneObject> fireDam;
     plat::Ref<plat::SceneObject> poiDam;
     plat::Ref<plat::SceneObject> gray;  // the dead body, shown at death

@@ -87,8 +87,13 @@ void EnemyCommon::Remove(plat::Behaviour& enemy,
     enemy.destroy(&enemy.sceneObject(), kDestroyAfterHide);
 }
 
-void EnemyCommon::TurnToCamera(plat::Transform& bar) {
-    if (plat::Camera* cam = plat::Camera::main()) bar.lookAt(cam->transform().position());
+void EnemyCommon::TurnToCamera(plat::Transform& bar, BarFacing& facing) {
+    const plat::Camera* cam = plat::Camera::main();
+    if (!cam) return;
+    const glm::vec3 at = cam->transform().position();
+    if (facing.turned && facing.cameraAt == at && facing.barVersion == bar.version()) return;
+    bar.lookAt(at);
+    facing = {true, bar.version(), at};
 }
 
 glm::vec3 EnemyCommon::ClosestPointOnBounds(const plat::Collider& c, const glm::vec3& p) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -68,8 +69,16 @@ public:
     // hidden and destroyed 0.1 s later.
     static void Remove(plat::Behaviour& enemy, const std::vector<plat::Ref<plat::SceneObject>>& gray);
 
+    // Where a health bar last turned to the camera. While neither the bar nor anything
+    // above it moved (its version) and the camera stands where it stood, turning again gives
+    // the same rotation, so it is skipped: a standing crowd asks every frame.
+    struct BarFacing {
+        bool turned = false;
+        uint64_t barVersion = 0;
+        glm::vec3 cameraAt{0};
+    };
     // The bar's transform turned to the main camera (nothing without one).
-    static void TurnToCamera(plat::Transform& bar);
+    static void TurnToCamera(plat::Transform& bar, BarFacing& facing);
     // The point of the collider's world-space axis-aligned bounds closest to `p`.
     static glm::vec3 ClosestPointOnBounds(const plat::Collider& c, const glm::vec3& p);
 

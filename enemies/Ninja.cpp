@@ -27,7 +27,7 @@ void Ninja::onFrame() {
     MeleeChase::Step(*this, kTuning, player, [this] { anim->setTrigger("attack"); });
     EnemyCommon::StartDamageOverTime(*this);
     if (hp) {
-        EnemyCommon::TurnToCamera(*hpTrans);
+        EnemyCommon::TurnToCamera(*hpTrans, barFacing);
         EnemyCommon::FillHealthBar(*this);
     }
 }

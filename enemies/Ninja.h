@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/CharacterState.h"
+#include "enemies/EnemyCommon.h"
 #include "enemies/MeleeChase.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
@@ -37,6 +38,7 @@ public:
     // Editor.
     plat::Ref<plat::Image> hp;            // health bar fill; the bar step is skipped without it
     plat::Ref<plat::Transform> hpTrans;   // the health bar, turned to the camera
+    EnemyCommon::BarFacing barFacing;
     plat::Ref<plat::SceneObject> fireDam; // shown while burning
     plat::Ref<plat::SceneObject> poiDam;  // shown while poisoned
     std::vector<plat::Ref<plat::SceneObject>> gray;  // dead-body pieces, each with a body

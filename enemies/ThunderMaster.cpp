@@ -19,7 +19,7 @@ void ThunderMaster::onCreate() {
 
 void ThunderMaster::onFrame() {
     if (!EnemyCommon::HasPlayer()) return;
-    EnemyCommon::TurnToCamera(*hpBarTransform);
+    EnemyCommon::TurnToCamera(*hpBarTransform, barFacing);
     EnemyCommon::FillHealthBar(*this);
     const glm::vec3 playerPos = EnemyCommon::Player().transform().position();
     dis = glm::distance(transform().position(), playerPos);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/CharacterState.h"
+#include "enemies/EnemyCommon.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/nav/NavAgent.h"
@@ -24,6 +25,7 @@ public:
     plat::Ref<plat::NavAgent> nav;    // never given a destination; off at death
     plat::Ref<plat::Image> hp;
     plat::Ref<plat::Transform> hpBarTransform;
+    EnemyCommon::BarFacing barFacing;
     plat::Ref<plat::SceneObject> fireDam;
     plat::Ref<plat::SceneObject> poiDam;
     std::vector<plat::Ref<plat::SceneObject>> gray;

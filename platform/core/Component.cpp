@@ -10,8 +10,6 @@ namespace plat {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return sceneObject().transform(); }
-
 World& Component::world() const { return sceneObject().world(); }
 
 const TypeInfo* Component::typeInfo() const {

@@ -23,7 +23,12 @@ public:
         assert(owner_);
         return *owner_;
     }
-    Transform& transform() const;
+    // Kept beside the owner: read per component per frame, it then costs no visit to the
+    // scene object.
+    Transform& transform() const {
+        assert(placement_);
+        return *placement_;
+    }
     World& world() const;
     const TypeInfo* typeInfo() const override;
 
@@ -61,6 +66,7 @@ private:
     friend class SceneObject;
     friend class World;
     SceneObject* owner_ = nullptr;
+    Transform* placement_ = nullptr;  // the owner's transform, fixed for the component's life
     bool created_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     mutable const TypeInfo* type_ = nullptr;

@@ -14,6 +14,7 @@ SceneObject::SceneObject(World& world, ObjectHost& host, std::string n, bool isT
     auto t = std::unique_ptr<Component>(new Transform());
     transform_ = static_cast<Transform*>(t.get());
     t->owner_ = this;
+    t->placement_ = transform_;
     components_.push_back(std::move(t));
 }
 
@@ -50,6 +51,7 @@ Component* SceneObject::addComponent(const TypeInfo& type) {
 Component* SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->placement_ = transform_;
     components_.push_back(std::move(c));
     host_->componentAdded(*raw);
     return raw;

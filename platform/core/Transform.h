@@ -82,16 +82,18 @@ private:
     void forgetWorld() { worldStamp_ = kNoWorld; }
     static constexpr uint64_t kNoWorld = ~uint64_t(0);
 
+    // What a write and a clean read touch comes first, together (a pose write or a version
+    // test then costs one cache line, not two); the children last.
     Transform* parent_ = nullptr;
-    ChildList children_;
+    uint64_t version_ = 0;  // stamp of this transform's last change, from one growing count
+    // The chain's version world_ was computed at: a read checks it against the parents
+    // instead of a write marking every descendant.
+    mutable uint64_t worldStamp_ = kNoWorld;
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
     mutable glm::mat4 world_{1};
-    // The chain's version world_ was computed at: a read checks it against the parents
-    // instead of a write marking every descendant.
-    mutable uint64_t worldStamp_ = kNoWorld;
-    uint64_t version_ = 0;  // stamp of this transform's last change, from one growing count
+    ChildList children_;
 };
 
 // Euler angles (degrees, applied z, x, y) to a rotation and back.

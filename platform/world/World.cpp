@@ -155,6 +155,7 @@ void World::cloneTree(const SceneObject& src, Transform* parent, bool intoTempla
         if (!type || !type->isComponent()) continue;
         Component* cc = type->createComponent();
         cc->owner_ = copy;
+        cc->placement_ = copy->transform_;
         copy->components_.emplace_back(cc);
         remap.map[c] = cc;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <glm/geometric.hpp>
 
 #include "enemies/EnemyCommon.h"
@@ -8,6 +9,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
 
 namespace {
 
@@ -50,6 +52,57 @@ TEST_F(EnemyBounds, CapsuleReachesHalfItsHeightAlongItsAxisAndItsRadiusAcross) {
     cap->center = {0, 1, 0};
     EXPECT_EQ(EnemyCommon::ClosestPointOnBounds(*cap, {0, 1, 9}), glm::vec3(0, 1, 1));
     EXPECT_EQ(EnemyCommon::ClosestPointOnBounds(*cap, {9, 5, 0}), glm::vec3(0.3f, 1.3f, 0));
+}
+
+// A health bar keeps facing the camera whatever moved since it last turned: the camera,
+// the enemy (moved or turned), the bar itself, or another camera taking over; turning is
+// skipped only when none did.
+TEST(EnemyHealthBar, FacesTheCameraAfterEveryKindOfMove) {
+    plat::World world;
+    plat::SceneObject* camObj = world.createObject("Cam");
+    camObj->addComponent<plat::Camera>();
+    camObj->transform().setPosition({0, 10, -10});
+    plat::SceneObject* enemy = world.createObject("Enemy");
+    plat::SceneObject* bar = world.createObject("Bar", &enemy->transform());
+    bar->transform().setLocalPosition({0, 2, 0});
+    world.frame(1.f / 60);
+    ASSERT_NE(plat::Camera::main(), nullptr);
+
+    EnemyCommon::BarFacing facing;
+    auto facesCamera = [&] {
+        const glm::vec3 to = glm::normalize(plat::Camera::main()->transform().position() - bar->transform().position());
+        return glm::dot(bar->transform().forward(), to) > 0.9999f;
+    };
+    struct Move {
+        const char* what;
+        std::function<void()> make;
+    };
+    plat::SceneObject* second = nullptr;
+    const Move moves[] = {
+        {"nothing", [] {}},
+        {"the camera moved", [&] { camObj->transform().setPosition({8, 3, 0}); }},
+        {"the enemy moved", [&] { enemy->transform().setPosition({-5, 0, 4}); }},
+        {"the enemy turned", [&] { enemy->transform().setEulerAngles({0, 70, 0}); }},
+        {"the bar was turned", [&] { bar->transform().setLocalEulerAngles({0, 0, 30}); }},
+        {"another camera took over", [&] {
+             second = world.createObject("Cam2");
+             second->addComponent<plat::Camera>()->isMain = true;
+             second->transform().setPosition({0, 1, 12});
+             camObj->setActive(false);
+             world.frame(1.f / 60);
+         }},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        m.make();
+        EnemyCommon::TurnToCamera(bar->transform(), facing);
+        EXPECT_TRUE(facesCamera());
+        const uint64_t settled = bar->transform().version();
+        EnemyCommon::TurnToCamera(bar->transform(), facing);
+        EXPECT_EQ(bar->transform().version(), settled) << "turned again with nothing moved";
+        EXPECT_TRUE(facesCamera());
+    }
+    EXPECT_EQ(plat::Camera::main(), second->component<plat::Camera>());
 }
 
 TEST(EnemyNormalized, ZeroStaysZeroInsteadOfNaN) {
