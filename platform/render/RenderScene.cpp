@@ -16,6 +16,13 @@ Camera* RenderScene::mainCamera() const {
     return marked ? marked : any;
 }
 
+void RenderScene::removalBatchEnd() {
+    batch_ = false;
+    if (shapes_.holes * 2 > shapes_.entries.size()) closeUp(shapes_);
+    if (cameras_.holes * 2 > cameras_.entries.size()) closeUp(cameras_);
+    if (lights_.holes * 2 > lights_.entries.size()) closeUp(lights_);
+}
+
 void RenderScene::add(Shape& s) { addTo(shapes_, s, s.objectId()); }
 void RenderScene::remove(Shape& s) { removeFrom(shapes_, s); }
 void RenderScene::add(Camera& c) { addTo(cameras_, c, c.objectId()); }

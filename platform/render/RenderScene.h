@@ -40,6 +40,11 @@ public:
     // The first live camera marked isMain, else the first live camera, else null.
     Camera* mainCamera() const;
 
+    // A scene unload blanks entries without closing the lists up; they are closed once at
+    // its end (closing up renumbers every member left, which are all about to go too).
+    void removalBatchBegin() override { batch_ = true; }
+    void removalBatchEnd() override;
+
 private:
     // Each item knows its index (listSlot_), so leaving costs no search: the entry is
     // blanked and the list closed up once blanks are half of it, which keeps the order and
@@ -55,12 +60,16 @@ private:
         l.entries.push_back({&x, id});
     }
     template <class T>
-    static void removeFrom(List<T>& l, T& x) {
+    void removeFrom(List<T>& l, T& x) {
         const int slot = x.listSlot_;
         if (slot < 0 || slot >= static_cast<int>(l.entries.size()) || l.entries[slot].item != &x) return;
         l.entries[slot].item = nullptr;
         x.listSlot_ = -1;
-        if (++l.holes * 2 <= l.entries.size()) return;
+        if (++l.holes * 2 <= l.entries.size() || batch_) return;
+        closeUp(l);
+    }
+    template <class T>
+    static void closeUp(List<T>& l) {
         std::erase_if(l.entries, [](const Entry<T>& e) { return !e.item || !Object::alive(e.id); });
         for (size_t i = 0; i < l.entries.size(); ++i) l.entries[i].item->listSlot_ = static_cast<int>(i);
         l.holes = 0;
@@ -74,6 +83,7 @@ private:
     List<Shape> shapes_;
     List<Camera> cameras_;
     List<Light> lights_;
+    bool batch_ = false;
 };
 
 }  // namespace plat

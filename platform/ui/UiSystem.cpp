@@ -23,10 +23,19 @@ void UiSystem::remove(Canvas& canvas) {
     if (slot < 0 || slot >= static_cast<int>(canvases_.size()) || canvases_[slot].canvas != &canvas) return;
     canvases_[slot].canvas = nullptr;
     canvas.listSlot_ = -1;
-    if (++holes_ * 2 <= canvases_.size()) return;
+    if (++holes_ * 2 <= canvases_.size() || batch_) return;
+    closeUp();
+}
+
+void UiSystem::closeUp() {
     std::erase_if(canvases_, [](const Entry& e) { return !e.canvas || !Object::alive(e.id); });
     for (size_t i = 0; i < canvases_.size(); ++i) canvases_[i].canvas->listSlot_ = static_cast<int>(i);
     holes_ = 0;
+}
+
+void UiSystem::removalBatchEnd() {
+    batch_ = false;
+    if (holes_ * 2 > canvases_.size()) closeUp();
 }
 
 UiSystem::UiParts UiSystem::partsOf(const SceneObject& o) {

@@ -54,6 +54,9 @@ public:
     Button* buttonAt(glm::vec2 screen);
 
     void input() override;
+    // A scene unload blanks canvases' entries and closes the list up once, at its end.
+    void removalBatchBegin() override { batch_ = true; }
+    void removalBatchEnd() override;
 
     // Focus groups in the order they became active; the last one gets the keys.
     void addFocusGroup(FocusGroup& group);
@@ -108,6 +111,8 @@ private:
     };
     std::vector<Entry> canvases_;  // blanked (null canvas) on removal, closed up at half
     size_t holes_ = 0;
+    bool batch_ = false;
+    void closeUp();
     std::vector<Canvas*> ordered_;
     uint64_t nextOrder_ = 1;
     // One pointer's press: down on a button (the one under where it went down, `downAt`),

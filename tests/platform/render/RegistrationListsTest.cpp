@@ -72,40 +72,65 @@ protected:
         }
         return out;
     }
+
+    std::vector<Member> makeMembers(int n) {
+        std::vector<Member> members;
+        for (int i = 0; i < n; ++i) {
+            SceneObject* o = world.createObject("M" + std::to_string(i));
+            members.push_back({o, addMember(*o)});
+        }
+        return members;
+    }
+    void check(const std::vector<std::string>& expected, int step) {
+        std::vector<std::string> want = expected;
+        if (GetParam().kind == Kind::Animator) want.assign(expected.size(), "?");
+        ASSERT_EQ(listed(), want) << "step " << step;
+    }
+    // Members leave and come back at random, `steps` times; the list is checked each time.
+    void toggleRandomly(std::vector<Member>& members, std::vector<std::string>& expected, int steps) {
+        std::mt19937 rng(16);
+        for (int step = 0; step < steps; ++step) {
+            Member& m = members[rng() % members.size()];
+            const bool in = GetParam().byObject ? m.object->activeLocally() : m.component->enabled();
+            if (GetParam().byObject) m.object->setActive(!in);
+            else m.component->setEnabled(!in);
+            if (in) std::erase(expected, m.object->name);
+            else expected.push_back(m.object->name);
+            check(expected, step);
+            if (testing::Test::HasFatalFailure()) return;
+        }
+    }
 };
 
 TEST_P(RegistrationLists, HoldTheEnabledMembersInJoiningOrderThroughLeavingAndComingBack) {
-    std::vector<Member> members;
-    for (int i = 0; i < 60; ++i) {
-        SceneObject* o = world.createObject("M" + std::to_string(i));
-        members.push_back({o, addMember(*o)});
-    }
+    std::vector<Member> members = makeMembers(60);
     std::vector<std::string> expected;
     for (const Member& m : members) expected.push_back(m.object->name);
-    const bool ordered = GetParam().kind != Kind::Animator;
-    auto check = [&](int step) {
-        std::vector<std::string> want = expected;
-        if (!ordered) want.assign(expected.size(), "?");
-        ASSERT_EQ(listed(), want) << "step " << step;
-    };
-    check(-1);
-
-    std::mt19937 rng(16);
-    for (int step = 0; step < 400; ++step) {
-        Member& m = members[rng() % members.size()];
-        const bool in = GetParam().byObject ? m.object->activeLocally() : m.component->enabled();
-        if (GetParam().byObject) m.object->setActive(!in);
-        else m.component->setEnabled(!in);
-        if (in) std::erase(expected, m.object->name);
-        else expected.push_back(m.object->name);
-        check(step);
-    }
+    check(expected, -1);
+    toggleRandomly(members, expected, 400);
     // Members destroyed while listed leave too, and the rest keep their order.
     for (size_t i = 0; i < members.size(); i += 3) {
         std::erase(expected, members[i].object->name);
         world.destroyImmediate(members[i].object);
     }
-    check(400);
+    check(expected, 400);
+}
+
+// A scene unload closes the lists up once, at its end: the survivors stay listed in their
+// order, and leaving and coming back afterwards works from their new places.
+TEST_P(RegistrationLists, AnUnloadLeavesTheSurvivorsListedInOrderAndInTheirPlaces) {
+    std::vector<Member> members = makeMembers(80);
+    std::vector<Member> kept;
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (i % 5 != 2) continue;
+        world.surviveLoads(members[i].object);
+        kept.push_back(members[i]);
+        expected.push_back(members[i].object->name);
+    }
+    world.unloadScene();
+    check(expected, -1);
+    toggleRandomly(kept, expected, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RegistrationLists,
