@@ -22,6 +22,10 @@
 namespace plat {
 
 namespace {
+// The heap's own alignment is only 8 bytes in the browser build (and on 32-bit hosts), so
+// chunks and the large blocks ask for the granule's alignment explicitly.
+constexpr std::align_val_t kBlockAlignment{BlockPool::kGranule};
+
 // Class k holds blocks of (k + 1) granules; 0 bytes counts as one granule.
 std::size_t classOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / BlockPool::kGranule; }
 
@@ -83,8 +87,8 @@ void* takeChunk() {
 
 void giveChunk(void* c) { source().free.push_back(c); }
 #else
-void* takeChunk() { return ::operator new(BlockPool::kChunkBytes); }
-void giveChunk(void* c) { ::operator delete(c); }
+void* takeChunk() { return ::operator new(BlockPool::kChunkBytes, kBlockAlignment); }
+void giveChunk(void* c) { ::operator delete(c, kBlockAlignment); }
 #endif
 }  // namespace
 
@@ -113,7 +117,7 @@ BlockPool::~BlockPool() {
 
 void* BlockPool::allocate(std::size_t bytes) {
     ++inUse_;
-    if (bytes > kLargest) return ::operator new(bytes);
+    if (bytes > kLargest) return ::operator new(bytes, kBlockAlignment);
     SizeClass& k = classes_[classOf(bytes)];
     const std::size_t size = (classOf(bytes) + 1) * kGranule;
     if (FreeBlock* b = k.free) {
@@ -140,7 +144,7 @@ void BlockPool::release(void* block, std::size_t bytes) noexcept {
     assert(inUse_ > 0 && "a block released twice, or not from this pool");
     --inUse_;
     if (bytes > kLargest) {
-        ::operator delete(block);
+        ::operator delete(block, kBlockAlignment);
         return;
     }
     SizeClass& k = classes_[classOf(bytes)];
