@@ -41,6 +41,8 @@ void Animator::setController(std::shared_ptr<const AnimatorController> c) {
     params_.clear();
     behaviours_.clear();
     bones_.clear();
+    rest_.clear();
+    hasBehaviours_ = false;
     calls_.clear();
     fading_ = false;
     request_ = {};
@@ -50,6 +52,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> c) {
     behaviours_.resize(ctrl_->states.size());
     for (size_t s = 0; s < ctrl_->states.size(); ++s) {
         for (const BehaviourDef& def : ctrl_->states[s].behaviours) {
+            hasBehaviours_ = true;
             std::unique_ptr<StateBehaviour> b = def.type->create();
             void* self = def.type->self(b.get());
             for (const auto& [field, value] : def.fields) field->set(self, value);
@@ -64,7 +67,8 @@ void Animator::setController(std::shared_ptr<const AnimatorController> c) {
 }
 
 void Animator::bindBones() {
-    bones_.assign(ctrl_->bones.size(), Bone{});
+    bones_.assign(ctrl_->bones.size(), nullptr);
+    rest_.assign(ctrl_->bones.size(), Rest{});
     for (size_t b = 0; b < ctrl_->bones.size(); ++b) {
         const std::string& path = ctrl_->bones[b];
         Transform* t = path.empty() ? &transform() : transform().find(path);
@@ -73,7 +77,8 @@ void Animator::bindBones() {
                       "\"; its keys are skipped (check the model's object names)");
             continue;
         }
-        bones_[b] = {t, t->localPosition(), t->localRotation(), t->localScale()};
+        bones_[b] = t;
+        rest_[b] = {t->localPosition(), t->localRotation(), t->localScale()};
     }
 }
 
@@ -360,6 +365,11 @@ bool Animator::fireEvents(const Slot& s) {
 }
 
 bool Animator::runBehaviours() {
+    // Most controllers have none: then nothing is called and their lists are not visited.
+    if (!hasBehaviours_) {
+        calls_.clear();
+        return true;
+    }
     // Exits first, then entries, then updates of the states playing now.
     dispatching_.swap(calls_);
     calls_.clear();
@@ -395,9 +405,9 @@ void Animator::writePose() {
         const ClipTrack* ka = a.boneTracks[i];
         const ClipTrack* kb = b ? b->boneTracks[i] : nullptr;
         if (!ka && !kb) continue;
-        Transform* t = bones_[i].transform.get();
+        Transform* t = bones_[i].get();
         if (!t) continue;
-        const Bone& bone = bones_[i];
+        const Rest& bone = rest_[i];
         // A channel only one of the two states animates blends with the bone's rest pose.
         auto vec = [&](std::vector<VectorKey> ClipTrack::*ch, const glm::vec3& rest, glm::vec3& out) {
             const bool hasA = ka && !(ka->*ch).empty();

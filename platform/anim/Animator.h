@@ -94,8 +94,10 @@ private:
         Slot slot;
         bool enter;
     };
-    struct Bone {
-        Ref<Transform> transform;
+    // A bone's pose before the animator wrote it; read only where a state animates a
+    // channel the other state of a fade does not, so kept apart from the bones' list that
+    // every frame walks.
+    struct Rest {
         glm::vec3 restPosition{0};
         glm::quat restRotation{1, 0, 0, 0};
         glm::vec3 restScale{1};
@@ -131,7 +133,9 @@ private:
     std::shared_ptr<const AnimatorController> ctrl_;
     std::vector<ParamValue> params_;
     std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;  // per state
-    std::vector<Bone> bones_;  // per controller bone
+    bool hasBehaviours_ = false;  // any state has one
+    std::vector<Ref<Transform>> bones_;  // per controller bone
+    std::vector<Rest> rest_;             // per controller bone
     Slot cur_, next_;
     bool fading_ = false;
     float fadeElapsed_ = 0;  // seconds
