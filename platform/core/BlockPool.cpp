@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BLADEBLOOM_ASAN)
 #include <sanitizer/asan_interface.h>
 #define BLOCK_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define BLOCK_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
@@ -14,7 +14,7 @@
 #define BLOCK_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && !defined(BLADEBLOOM_ASAN)
 #include <sys/mman.h>
 #define BLOCK_LARGE_PAGES 1
 #endif

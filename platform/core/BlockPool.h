@@ -3,6 +3,15 @@
 #include <cstddef>
 #include <vector>
 
+// AddressSanitizer builds: GCC says so by a macro, clang by a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define BLADEBLOOM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BLADEBLOOM_ASAN 1
+#endif
+#endif
+
 namespace plat {
 
 // Fixed-size blocks for many small objects of a few sizes (the object model's objects and

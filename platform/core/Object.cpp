@@ -20,7 +20,7 @@ HandleTable& table() {
     return t;
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(BLADEBLOOM_ASAN)
 // Never destroyed: an object freed during static destruction still finds it.
 BlockPool& pool() {
     static BlockPool* p = new BlockPool;
@@ -70,7 +70,7 @@ std::size_t Object::liveCount() {
 
 // Under AddressSanitizer objects come from the heap, whose quarantine keeps finding a use
 // after free long after the block would have been reused here.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BLADEBLOOM_ASAN)
 void* Object::allocateBlock(std::size_t bytes) { return ::operator new(bytes); }
 void Object::releaseBlock(void* p, std::size_t bytes) noexcept { ::operator delete(p, bytes); }
 #else

@@ -17,7 +17,7 @@
 
 #include "platform/core/BlockPool.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BLADEBLOOM_ASAN)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -147,7 +147,7 @@ TEST(BlockPool, ChunksComeFromLargePageRegionsAndAreTakenAgain) {
     for (void* b : blocks) again.release(b, 1024);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BLADEBLOOM_ASAN)
 TEST(BlockPool, AReleasedBlockIsOffLimitsUntilReused) {
     BlockPool pool;
     auto* p = static_cast<char*>(pool.allocate(100));
