@@ -38,7 +38,6 @@ World::~World() {
     objects_.clear();
     // The last made first: a system may stand on one made before it.
     bySlot_.clear();
-    systemOrder_.clear();
     while (!systems_.empty()) {
         std::unique_ptr<System> last = std::move(systems_.back());
         systems_.pop_back();
@@ -488,7 +487,7 @@ void World::compactLists() {
 // list while it is walked.
 template <class Fn>
 void World::forEachSystemPhase(Fn&& fn) {
-    for (size_t i = 0; i < systemOrder_.size(); ++i) fn(*systemOrder_[i]);
+    for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
 }
 
 void World::frame(float unscaledSeconds) {

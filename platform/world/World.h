@@ -111,7 +111,6 @@ public:
         T& ref = *sys;
         if (slot >= bySlot_.size()) bySlot_.resize(slot + 1, nullptr);
         bySlot_[slot] = sys.get();
-        systemOrder_.push_back(sys.get());
         systems_.push_back(std::move(sys));
         return ref;
     }
@@ -121,7 +120,7 @@ public:
         return slot < bySlot_.size() ? static_cast<T*>(bySlot_[slot]) : nullptr;
     }
     void forEachSystem(const std::function<void(System&)>& fn) {
-        for (size_t i = 0; i < systemOrder_.size(); ++i) fn(*systemOrder_[i]);
+        for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
     }
 
     // --- the object model's host (called by SceneObject / Behaviour) --------------------
@@ -198,7 +197,6 @@ private:
     }
     std::vector<std::unique_ptr<System>> systems_;  // in creation order
     std::vector<System*> bySlot_;                   // by systemSlot<T>(), null where not made
-    std::vector<System*> systemOrder_;
     bool shuttingDown_ = false;
     bool inFrame_ = false;
     FramePhaseTimes* phaseTimes_ = nullptr;
