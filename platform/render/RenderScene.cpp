@@ -16,18 +16,23 @@ Camera* RenderScene::mainCamera() const {
     return marked ? marked : any;
 }
 
-void RenderScene::removalBatchEnd() {
-    batch_ = false;
-    if (shapes_.holes * 2 > shapes_.entries.size()) closeUp(shapes_);
-    if (cameras_.holes * 2 > cameras_.entries.size()) closeUp(cameras_);
-    if (lights_.holes * 2 > lights_.entries.size()) closeUp(lights_);
+void RenderScene::removalBatchBegin() {
+    shapes_.beginBatch();
+    cameras_.beginBatch();
+    lights_.beginBatch();
 }
 
-void RenderScene::add(Shape& s) { addTo(shapes_, s, s.objectId()); }
-void RenderScene::remove(Shape& s) { removeFrom(shapes_, s); }
-void RenderScene::add(Camera& c) { addTo(cameras_, c, c.objectId()); }
-void RenderScene::remove(Camera& c) { removeFrom(cameras_, c); }
-void RenderScene::add(Light& l) { addTo(lights_, l, l.objectId()); }
-void RenderScene::remove(Light& l) { removeFrom(lights_, l); }
+void RenderScene::removalBatchEnd() {
+    shapes_.endBatch();
+    cameras_.endBatch();
+    lights_.endBatch();
+}
+
+void RenderScene::add(Shape& s) { shapes_.add(s); }
+void RenderScene::remove(Shape& s) { shapes_.remove(s); }
+void RenderScene::add(Camera& c) { cameras_.add(c); }
+void RenderScene::remove(Camera& c) { cameras_.remove(c); }
+void RenderScene::add(Light& l) { lights_.add(l); }
+void RenderScene::remove(Light& l) { lights_.remove(l); }
 
 }  // namespace plat

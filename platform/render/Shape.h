@@ -40,6 +40,8 @@ public:
 
 private:
     friend class RenderScene;
+    template <class, class>
+    friend class SlotList;
     int listSlot_ = -1;  // index in the render scene's list while enabled, else -1
 };
 

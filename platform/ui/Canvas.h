@@ -47,6 +47,8 @@ public:
 
 private:
     friend class UiSystem;
+    template <class, class>
+    friend class SlotList;
     int listSlot_ = -1;   // index in the UI system's list while enabled, else -1
     uint64_t order_ = 0;  // registration order: later canvases of equal sortOrder on top
 };

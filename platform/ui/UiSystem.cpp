@@ -9,34 +9,12 @@ namespace plat {
 // Each canvas knows its index, so neither joining nor leaving searches the list: loading
 // and unloading stay linear in the canvases (every enemy carries one for its health bar).
 uint64_t UiSystem::add(Canvas& canvas) {
-    const int slot = canvas.listSlot_;
-    if (slot >= 0 && slot < static_cast<int>(canvases_.size()) && canvases_[slot].canvas == &canvas &&
-        Object::alive(canvases_[slot].id))
-        return canvases_[slot].order;
-    canvas.listSlot_ = static_cast<int>(canvases_.size());
-    canvases_.push_back({&canvas, canvas.objectId(), nextOrder_});
+    if (const auto* e = canvases_.find(canvas)) return e->extra;
+    canvases_.add(canvas, nextOrder_);
     return nextOrder_++;
 }
 
-void UiSystem::remove(Canvas& canvas) {
-    const int slot = canvas.listSlot_;
-    if (slot < 0 || slot >= static_cast<int>(canvases_.size()) || canvases_[slot].canvas != &canvas) return;
-    canvases_[slot].canvas = nullptr;
-    canvas.listSlot_ = -1;
-    if (++holes_ * 2 <= canvases_.size() || batch_) return;
-    closeUp();
-}
-
-void UiSystem::closeUp() {
-    std::erase_if(canvases_, [](const Entry& e) { return !e.canvas || !Object::alive(e.id); });
-    for (size_t i = 0; i < canvases_.size(); ++i) canvases_[i].canvas->listSlot_ = static_cast<int>(i);
-    holes_ = 0;
-}
-
-void UiSystem::removalBatchEnd() {
-    batch_ = false;
-    if (holes_ * 2 > canvases_.size()) closeUp();
-}
+void UiSystem::remove(Canvas& canvas) { canvases_.remove(canvas); }
 
 UiSystem::UiParts UiSystem::partsOf(const SceneObject& o) {
     UiParts p;
@@ -69,11 +47,9 @@ UiSystem::UiParts UiSystem::partsOf(const SceneObject& o) {
 
 const std::vector<Canvas*>& UiSystem::canvasesInDrawOrder() {
     ordered_.clear();
-    for (const Entry& e : canvases_) {
-        if (e.canvas && Object::alive(e.id) && e.canvas->enabledInWorld() && e.canvas->isRoot()) {
-            ordered_.push_back(e.canvas);
-        }
-    }
+    canvases_.each([&](Canvas& c, uint64_t) {
+        if (c.enabledInWorld() && c.isRoot()) ordered_.push_back(&c);
+    });
     // Registration numbers are unique, so this is a total order: a plain sort, which needs
     // no buffer (a stable sort would allocate on every call, twice a drawn frame).
     std::sort(ordered_.begin(), ordered_.end(), [](const Canvas* a, const Canvas* b) {
@@ -186,7 +162,7 @@ void UiSystem::input() {
 }
 
 void UiSystem::track(bool down, bool held, bool up, glm::vec2 downAt, glm::vec2 at, Ref<Button>& pressedRef) {
-    if (canvases_.size() == holes_ && !pressedRef) return;
+    if (canvases_.size() == 0 && !pressedRef) return;
     if (down) {
         if (Button* old = pressedRef.get()) old->setPressedVisual(false);
         Button* b = buttonAt(downAt);

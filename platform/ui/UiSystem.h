@@ -5,6 +5,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SlotList.h"
 #include "platform/core/System.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -54,9 +55,9 @@ public:
     Button* buttonAt(glm::vec2 screen);
 
     void input() override;
-    // A scene unload blanks canvases' entries and closes the list up once, at its end.
-    void removalBatchBegin() override { batch_ = true; }
-    void removalBatchEnd() override;
+    // A scene unload closes the canvas list up once, at its end.
+    void removalBatchBegin() override { canvases_.beginBatch(); }
+    void removalBatchEnd() override { canvases_.endBatch(); }
 
     // Focus groups in the order they became active; the last one gets the keys.
     void addFocusGroup(FocusGroup& group);
@@ -104,15 +105,7 @@ private:
         }
     }
 
-    struct Entry {
-        Canvas* canvas;
-        ObjectId id;
-        uint64_t order;
-    };
-    std::vector<Entry> canvases_;  // blanked (null canvas) on removal, closed up at half
-    size_t holes_ = 0;
-    bool batch_ = false;
-    void closeUp();
+    SlotList<Canvas, uint64_t> canvases_;  // with each canvas's registration number
     std::vector<Canvas*> ordered_;
     uint64_t nextOrder_ = 1;
     // One pointer's press: down on a button (the one under where it went down, `downAt`),
