@@ -1,7 +1,8 @@
 // The page around the game: checks for WebGL2, keeps the game to one tab of this origin,
-// loads the saves from IndexedDB before the game starts, shows the download's progress and its failures, keeps the browser's own
-// gestures (scroll, zoom, selection, context menu) off the canvas, asks for full screen on
-// the first tap and registers the service worker that lets the game run offline.
+// loads the saves from IndexedDB before the game starts, shows the download's progress and
+// its failures, keeps the browser's own gestures (scroll, zoom, selection, context menu) off
+// the canvas, asks for full screen on the first tap and registers the service worker that
+// lets the game run offline.
 "use strict";
 
 const BUILD = "@BUILD@";  // stamped by make web
