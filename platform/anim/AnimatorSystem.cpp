@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/anim/Animator.h"
+#include "platform/core/Prefetch.h"
+#include "platform/core/Transform.h"
 
 namespace plat {
 
@@ -26,6 +28,22 @@ void AnimatorSystem::animate(float frameSeconds) {
     if (frameSeconds > 0) {
         const size_t n = entries_.size();
         for (size_t i = 0; i < n; ++i) {
+            // The animator first, then its lists of parameters and bones once it is in cache.
+            if (i + kPrefetchAhead < n) prefetch(entries_[i + kPrefetchAhead].animator);
+            if (const size_t k = i + kPrefetchAhead / 2; k < n) {
+                const Entry& ahead = entries_[k];
+                if (ahead.animator && Object::alive(ahead.id)) {
+                    prefetch(ahead.animator->params_.data());
+                    prefetch(ahead.animator->bones_.data());
+                }
+            }
+            // Then the bones it will pose (their list is in cache by now).
+            if (const size_t k = i + 2; k < n) {
+                const Entry& ahead = entries_[k];
+                if (ahead.animator && Object::alive(ahead.id)) {
+                    for (const Ref<Transform>& bone : ahead.animator->bones_) prefetch(bone.get());
+                }
+            }
             Entry e = entries_[i];
             if (e.animator && Object::alive(e.id)) e.animator->step(frameSeconds);
         }

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include "platform/core/Prefetch.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Value.h"
 #include "platform/nav/NavAgent.h"
@@ -287,6 +288,23 @@ void NavCrowd::slideTo(Entry& e, const glm::vec3& p) {
     ag->corridor.movePosition(&p.x, query, filterOf(e));
     dtVcopy(ag->npos, ag->corridor.getPos());
     writeTransform(a, vec(ag->npos));
+}
+
+void NavCrowd::prefetchAhead(size_t i) const {
+    const size_t n = entries.size();
+    if (i + kPrefetchAhead < n) prefetch(entries[i + kPrefetchAhead].agent);
+    const size_t k = i + kPrefetchAhead / 2;
+    if (k >= n || !live(entries[k])) return;
+    const NavAgent& a = *entries[k].agent;
+    prefetch(&a.transform());
+    if (a.crowdIndex_ < 0 || !crowd) return;
+    // A crowd record spans many lines; these are the ones every pass reads.
+    const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex_);
+    prefetch(&ag->state);
+    prefetch(ag->npos);
+    prefetch(&ag->params);
+    prefetch(ag->neis);
+    prefetch(&ag->targetState);
 }
 
 void NavCrowd::syncOne(Entry& e) {

@@ -65,6 +65,10 @@ public:
 
     bool live(const Entry& e) const { return e.agent && Object::alive(e.id); }
 
+    // Called at the top of a pass over the entries, at entry i: asks the cache for the agents
+    // of the entries a few places ahead, then for their transforms and crowd records.
+    void prefetchAhead(size_t i) const;
+
     uint16_t flagsForMask(int mask) const;
 
     // A crowd filter slot for this set of usable flags (the crowd has 16).

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Prefetch.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/world/World.h"
@@ -424,6 +425,7 @@ struct PhysicsSystem::Impl {
         NavSystem* nav = World::current().findSystem<NavSystem>();
         navAgentListVersion = nav ? nav->agentListVersion() : 0;
         for (int i = 0; i < int(bodies.size()); ++i) {
+            if (size_t(i) + kPrefetchAhead < bodies.size()) prefetch(bodies[i + kPrefetchAhead].body);
             BodyEntry& b = bodies[i];
             if (!b.body) continue;
             Mode m = modeOf(b);
@@ -441,6 +443,11 @@ struct PhysicsSystem::Impl {
     void syncColliders(bool beforeStep) {
         structureDirty = false;
         for (int i = 0; i < int(colliders.size()); ++i) {
+            // The collider, then its transform, a few entries ahead (see Prefetch.h).
+            if (size_t(i) + kPrefetchAhead < colliders.size()) prefetch(colliders[i + kPrefetchAhead].collider);
+            if (size_t k = i + kPrefetchAhead / 2; k < colliders.size() && colliders[k].collider) {
+                prefetch(&colliders[k].collider->transform());
+            }
             ColliderEntry& e = colliders[i];
             if (!e.collider) continue;
             Collider& c = *e.collider;
@@ -539,7 +546,9 @@ struct PhysicsSystem::Impl {
     }
 
     void moveNavigationBodies(float dt) {
-        for (BodyEntry& b : bodies) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            if (i + kPrefetchAhead < bodies.size()) prefetch(bodies[i + kPrefetchAhead].body);
+            BodyEntry& b = bodies[i];
             if (!b.body || b.mode != Mode::Navigation) continue;
             RigidBody& rb = *b.body;
             glm::vec3 v = rb.unfrozen(rb.velocity_);

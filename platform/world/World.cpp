@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/Prefetch.h"
 #include "platform/scene/ProjectSettings.h"
 #include "platform/scene/SceneLoading.h"
 #include "platform/services/Log.h"
@@ -466,6 +467,9 @@ void World::runList(std::vector<Listed>& list, void (Behaviour::*hook)()) {
     // Entries appended while the list runs (new components) start next frame.
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
+        // The behaviour first, then (once it is in cache) its object, whose flags are read.
+        if (i + kPrefetchAhead < n) prefetch(list[i + kPrefetchAhead].b);
+        if (const size_t k = i + kPrefetchAhead / 2; k < n && Object::alive(list[k].id)) prefetch(list[k].b->owner_);
         Listed e = list[i];
         if (!Object::alive(e.id)) continue;
         Behaviour* b = e.b;
