@@ -59,6 +59,7 @@ struct ColliderEntry {
     Built built;
     bool reportedBad = false;
     bool mover = false;                   // in the broadphase's mover tree
+    bool resting = false;                 // a solid mover left asleep while it stands still
     btCollisionObject* object = nullptr;  // Rep::Own
     btCollisionShape* shape = nullptr;    // Rep::Own; children's shapes belong to the body
     uint64_t pushedVersion = ~0ull;
@@ -234,7 +235,11 @@ struct PhysicsSystem::Impl {
         wakesPutOff = false;
         bool anyAsleep = false;
         const btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
-        for (int i = 0; i < moving.size() && !anyAsleep; ++i) anyAsleep = !moving[i]->isActive();
+        // Only dynamic bodies (no collider slot of their own) are woken; resting kinematic
+        // volumes do not count.
+        for (int i = 0; i < moving.size() && !anyAsleep; ++i) {
+            anyAsleep = moving[i]->getUserIndex() < 0 && !moving[i]->isActive();
+        }
         if (anyAsleep) {
             for (const auto& [min, max] : putOffWakes) wakeBodiesIn(min, max);
         }
@@ -485,7 +490,15 @@ struct PhysicsSystem::Impl {
                 if (repFor(w) == Rep::Own) buildOwn(i, e);
                 continue;
             }
+            if (e.rep == Rep::Own && e.object && !moved) {
+                if (beforeStep) rest(e);
+                continue;
+            }
             if (e.rep == Rep::Own && e.object && moved) {
+                if (e.resting) {
+                    e.object->forceActivationState(DISABLE_DEACTIVATION);
+                    e.resting = false;
+                }
                 if (e.built.bodyMode == Mode::None) wakeBodiesTouching(*e.object);
                 const btTransform placed = btPose(pose);
                 e.object->setWorldTransform(placed);
@@ -543,6 +556,24 @@ struct PhysicsSystem::Impl {
             return;
         b.compound->updateChildTransform(k, local, true);
         b.rigid->activate(true);
+    }
+
+    // A solid collider of a kinematic or navigation-driven body that game code left where it
+    // was sleeps in Bullet through the step: Bullet then neither works out its speed from its
+    // motion nor refreshes its box, which in a standing crowd were thousands of volumes a
+    // step. Nothing is lost: its speed is nil, its box unchanged, its pairs with awake
+    // bodies and with triggers (always awake) are tested as before, and solid contacts
+    // between two sleepers report nothing to the game. The first move wakes it (above).
+    void rest(ColliderEntry& e) {
+        if (e.resting || e.built.bodyMode == Mode::None || e.built.trigger) return;
+        btRigidBody* r = btRigidBody::upcast(e.object);
+        if (!r) return;
+        // The last step's speed came from its last move; standing, it has none.
+        r->setLinearVelocity(btVector3(0, 0, 0));
+        r->setAngularVelocity(btVector3(0, 0, 0));
+        r->setInterpolationWorldTransform(r->getWorldTransform());
+        r->forceActivationState(ISLAND_SLEEPING);
+        e.resting = true;
     }
 
     void moveNavigationBodies(float dt) {
