@@ -29,7 +29,7 @@ void AnimatorSystem::animate(float frameSeconds) {
         const size_t n = entries_.size();
         for (size_t i = 0; i < n; ++i) {
             // The animator first, then its lists of parameters and bones once it is in cache.
-            if (i + kPrefetchAhead < n) prefetch(entries_[i + kPrefetchAhead].animator);
+            if (i + kPrefetchAhead < n) prefetchLines(entries_[i + kPrefetchAhead].animator, sizeof(Animator) / 64 + 1);
             if (const size_t k = i + kPrefetchAhead / 2; k < n) {
                 const Entry& ahead = entries_[k];
                 if (ahead.animator && Object::alive(ahead.id)) {

@@ -18,6 +18,13 @@ inline void prefetch(const void* p) {
 #endif
 }
 
+// The first `lines` cache lines from p on: for an object whose fields a pass reads run
+// past its first line (most components are one to six lines long).
+inline void prefetchLines(const void* p, int lines) {
+    const char* at = static_cast<const char*>(p);
+    for (int i = 0; i < lines; ++i) prefetch(at + 64 * i);
+}
+
 // How many entries ahead a pass asks for its objects: far enough for the memory's latency
 // (a few hundred cycles) to pass while the entries in between run, near enough that the
 // lines are still in cache when their turn comes.

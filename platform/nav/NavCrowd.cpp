@@ -292,7 +292,7 @@ void NavCrowd::slideTo(Entry& e, const glm::vec3& p) {
 
 void NavCrowd::prefetchAhead(size_t i) const {
     const size_t n = entries.size();
-    if (i + kPrefetchAhead < n) prefetch(entries[i + kPrefetchAhead].agent);
+    if (i + kPrefetchAhead < n) prefetchLines(entries[i + kPrefetchAhead].agent, sizeof(NavAgent) / 64 + 1);
     const size_t k = i + kPrefetchAhead / 2;
     if (k >= n || !live(entries[k])) return;
     const NavAgent& a = *entries[k].agent;

@@ -337,12 +337,12 @@ void World::destroyTree(SceneObject* obj) {
     // An unload walks tens of thousands of objects long gone from the cache: this object's
     // components and its children's transforms are asked for at once, so that their loads
     // overlap instead of stalling one after another.
-    for (const auto& c : obj->components_) __builtin_prefetch(c.get());
+    for (const auto& c : obj->components_) prefetch(c.get());
     auto& kids = obj->transform_->children_;
-    for (Transform* t : kids) __builtin_prefetch(t);
+    for (Transform* t : kids) prefetch(t);
     // Children first, so a parent's onDestroy still finds a consistent (childless) tree.
     while (!kids.empty()) {
-        if (kids.size() > 1) __builtin_prefetch(&kids[kids.size() - 2]->sceneObject());
+        if (kids.size() > 1) prefetch(&kids[kids.size() - 2]->sceneObject());
         destroyTree(&kids.back()->sceneObject());
     }
     obj->destroying_ = true;
@@ -467,8 +467,9 @@ void World::runList(std::vector<Listed>& list, void (Behaviour::*hook)()) {
     // Entries appended while the list runs (new components) start next frame.
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        // The behaviour first, then (once it is in cache) its object, whose flags are read.
-        if (i + kPrefetchAhead < n) prefetch(list[i + kPrefetchAhead].b);
+        // The behaviour first (its first lines: a game behaviour's fields run to a few
+        // hundred bytes), then (once it is in cache) its object, whose flags are read.
+        if (i + kPrefetchAhead < n) prefetchLines(list[i + kPrefetchAhead].b, 4);
         if (const size_t k = i + kPrefetchAhead / 2; k < n && Object::alive(list[k].id)) prefetch(list[k].b->owner_);
         Listed e = list[i];
         if (!Object::alive(e.id)) continue;
