@@ -290,15 +290,15 @@ void NavCrowd::slideTo(Entry& e, const glm::vec3& p) {
     writeTransform(a, vec(ag->npos));
 }
 
-void NavCrowd::prefetchAhead(size_t i) const {
+void NavCrowd::prefetchAhead(size_t i, int reads) const {
     const size_t n = entries.size();
     if (i + kPrefetchAhead < n) prefetchLines(entries[i + kPrefetchAhead].agent, sizeof(NavAgent) / 64 + 1);
     const size_t k = i + kPrefetchAhead / 2;
-    if (k >= n || !live(entries[k])) return;
+    if (reads == 0 || k >= n || !live(entries[k])) return;
     const NavAgent& a = *entries[k].agent;
-    prefetch(&a.transform());
-    if (a.crowdIndex_ < 0 || !crowd) return;
-    // A crowd record spans many lines; these are the ones every pass reads.
+    if (reads & kAheadTransform) prefetch(&a.transform());
+    if (!(reads & kAheadCrowd) || a.crowdIndex_ < 0 || !crowd) return;
+    // A crowd record spans many lines; these are the ones the passes read.
     const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex_);
     prefetch(&ag->state);
     prefetch(ag->npos);

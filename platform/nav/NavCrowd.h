@@ -66,8 +66,10 @@ public:
     bool live(const Entry& e) const { return e.agent && Object::alive(e.id); }
 
     // Called at the top of a pass over the entries, at entry i: asks the cache for the agents
-    // of the entries a few places ahead, then for their transforms and crowd records.
-    void prefetchAhead(size_t i) const;
+    // of the entries a few places ahead, then for what of theirs the pass reads (kAhead*).
+    static constexpr int kAheadTransform = 1;
+    static constexpr int kAheadCrowd = 2;
+    void prefetchAhead(size_t i, int reads) const;
 
     uint16_t flagsForMask(int mask) const;
 

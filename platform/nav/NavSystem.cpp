@@ -212,7 +212,7 @@ void NavSystem::syncMovedAgents() {
     NavCrowd& s = *impl_;
     if (!s.crowd) return;
     for (size_t i = 0; i < s.entries.size(); ++i) {
-        s.prefetchAhead(i);
+        s.prefetchAhead(i, NavCrowd::kAheadTransform);
         if (s.live(s.entries[i])) s.syncOne(s.entries[i]);
     }
 }
@@ -224,19 +224,19 @@ void NavSystem::navigate(float frameSeconds) {
     if (!s.crowd) return;
     // 1. Transforms moved by game code since the last write slide along the mesh.
     for (size_t i = 0; i < s.entries.size(); ++i) {
-        s.prefetchAhead(i);
+        s.prefetchAhead(i, NavCrowd::kAheadTransform);
         if (s.live(s.entries[i])) s.syncOne(s.entries[i]);
     }
     // 2. Field changes reach the crowd; destinations become crowd targets; agents held up
     // by others wait, and those standing sit out the crowd's step.
     ++s.step;
     for (size_t i = 0; i < s.entries.size(); ++i) {
-        s.prefetchAhead(i);
+        s.prefetchAhead(i, 0);
         NavCrowd::Entry& e = s.entries[i];
         if (s.live(e) && e.agent->crowdIndex_ >= 0) s.markTouchedByFree(e);
     }
     for (size_t i = 0; i < s.entries.size(); ++i) {
-        s.prefetchAhead(i);
+        s.prefetchAhead(i, NavCrowd::kAheadCrowd);
         NavCrowd::Entry& e = s.entries[i];
         if (!s.live(e) || e.agent->crowdIndex_ < 0) continue;
         s.applySettings(e);
@@ -254,7 +254,7 @@ void NavSystem::navigate(float frameSeconds) {
     s.crowd->update(frameSeconds, nullptr);
     s.unparkAll();
     for (size_t i = 0; i < s.entries.size(); ++i) {
-        s.prefetchAhead(i);
+        s.prefetchAhead(i, NavCrowd::kAheadTransform | NavCrowd::kAheadCrowd);
         NavCrowd::Entry& e = s.entries[i];
         if (s.live(e) && e.agent->crowdIndex_ >= 0) s.writeBack(e, frameSeconds);
     }
