@@ -27,22 +27,20 @@ void AnimatorSystem::remove(Animator& a) {
 void AnimatorSystem::animate(float frameSeconds) {
     if (frameSeconds > 0) {
         const size_t n = entries_.size();
+        // The live animator k entries on, else null.
+        auto liveAt = [&](size_t k) -> const Animator* {
+            return k < n && entries_[k].animator && Object::alive(entries_[k].id) ? entries_[k].animator : nullptr;
+        };
         for (size_t i = 0; i < n; ++i) {
-            // The animator first, then its lists of parameters and bones once it is in cache.
-            if (i + kPrefetchAhead < n) prefetchLines(entries_[i + kPrefetchAhead].animator, sizeof(Animator) / 64 + 1);
-            if (const size_t k = i + kPrefetchAhead / 2; k < n) {
-                const Entry& ahead = entries_[k];
-                if (ahead.animator && Object::alive(ahead.id)) {
-                    prefetch(ahead.animator->params_.data());
-                    prefetch(ahead.animator->bones_.data());
-                }
+            // The animator first, then its lists of parameters and bones once it is in cache,
+            // then the bones it will pose (their list is in cache by then).
+            if (i + kPrefetchAhead < n) prefetchObject(entries_[i + kPrefetchAhead].animator);
+            if (const Animator* a = liveAt(i + kPrefetchAhead / 2)) {
+                prefetch(a->params_.data());
+                prefetch(a->bones_.data());
             }
-            // Then the bones it will pose (their list is in cache by now).
-            if (const size_t k = i + 2; k < n) {
-                const Entry& ahead = entries_[k];
-                if (ahead.animator && Object::alive(ahead.id)) {
-                    for (const Ref<Transform>& bone : ahead.animator->bones_) prefetch(bone.get());
-                }
+            if (const Animator* a = liveAt(i + 2)) {
+                for (const Ref<Transform>& bone : a->bones_) prefetch(bone.get());
             }
             Entry e = entries_[i];
             if (e.animator && Object::alive(e.id)) e.animator->step(frameSeconds);

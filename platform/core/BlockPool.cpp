@@ -118,8 +118,9 @@ BlockPool::~BlockPool() {
 void* BlockPool::allocate(std::size_t bytes) {
     ++inUse_;
     if (bytes > kLargest) return ::operator new(bytes, kBlockAlignment);
-    SizeClass& k = classes_[classOf(bytes)];
-    const std::size_t size = (classOf(bytes) + 1) * kGranule;
+    const std::size_t c = classOf(bytes);
+    SizeClass& k = classes_[c];
+    const std::size_t size = (c + 1) * kGranule;
     if (FreeBlock* b = k.free) {
         BLOCK_UNPOISON(b, size);
         k.free = b->next;
@@ -147,11 +148,12 @@ void BlockPool::release(void* block, std::size_t bytes) noexcept {
         ::operator delete(block, kBlockAlignment);
         return;
     }
-    SizeClass& k = classes_[classOf(bytes)];
+    const std::size_t c = classOf(bytes);
+    SizeClass& k = classes_[c];
     auto* b = static_cast<FreeBlock*>(block);
     b->next = k.free;
     k.free = b;
-    BLOCK_POISON(block, (classOf(bytes) + 1) * kGranule);
+    BLOCK_POISON(block, (c + 1) * kGranule);
 }
 
 }  // namespace plat

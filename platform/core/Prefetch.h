@@ -25,6 +25,12 @@ inline void prefetchLines(const void* p, int lines) {
     for (int i = 0; i < lines; ++i) prefetch(at + 64 * i);
 }
 
+// Every line of *p, for an object of known type.
+template <class T>
+void prefetchObject(const T* p) {
+    prefetchLines(p, static_cast<int>((sizeof(T) + 63) / 64));
+}
+
 // How many entries ahead a pass asks for its objects: far enough for the memory's latency
 // (a few hundred cycles) to pass while the entries in between run, near enough that the
 // lines are still in cache when their turn comes.

@@ -292,7 +292,7 @@ void NavCrowd::slideTo(Entry& e, const glm::vec3& p) {
 
 void NavCrowd::prefetchAhead(size_t i, int reads) const {
     const size_t n = entries.size();
-    if (i + kPrefetchAhead < n) prefetchLines(entries[i + kPrefetchAhead].agent, sizeof(NavAgent) / 64 + 1);
+    if (i + kPrefetchAhead < n) prefetchObject(entries[i + kPrefetchAhead].agent);
     const size_t k = i + kPrefetchAhead / 2;
     if (reads == 0 || k >= n || !live(entries[k])) return;
     const NavAgent& a = *entries[k].agent;
@@ -305,6 +305,13 @@ void NavCrowd::prefetchAhead(size_t i, int reads) const {
     prefetch(&ag->params);
     prefetch(ag->neis);
     prefetch(&ag->targetState);
+}
+
+void NavCrowd::syncAll() {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        prefetchAhead(i, kAheadTransform);
+        if (live(entries[i])) syncOne(entries[i]);
+    }
 }
 
 void NavCrowd::syncOne(Entry& e) {

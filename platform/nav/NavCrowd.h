@@ -94,6 +94,8 @@ public:
     // Slides the crowd agent from where it is toward p along the mesh and writes the result.
     void slideTo(Entry& e, const glm::vec3& p);
 
+    // Every live agent whose transform game code moved since the last write slides there.
+    void syncAll();
     void syncOne(Entry& e);
 
     void applySettings(Entry& e);

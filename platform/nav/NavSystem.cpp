@@ -210,11 +210,7 @@ void NavSystem::removeAgent(NavAgent& a) {
 void NavSystem::syncMovedAgents() {
     ensureBaked();
     NavCrowd& s = *impl_;
-    if (!s.crowd) return;
-    for (size_t i = 0; i < s.entries.size(); ++i) {
-        s.prefetchAhead(i, NavCrowd::kAheadTransform);
-        if (s.live(s.entries[i])) s.syncOne(s.entries[i]);
-    }
+    if (s.crowd) s.syncAll();
 }
 
 void NavSystem::navigate(float frameSeconds) {
@@ -223,10 +219,7 @@ void NavSystem::navigate(float frameSeconds) {
     s.compact();
     if (!s.crowd) return;
     // 1. Transforms moved by game code since the last write slide along the mesh.
-    for (size_t i = 0; i < s.entries.size(); ++i) {
-        s.prefetchAhead(i, NavCrowd::kAheadTransform);
-        if (s.live(s.entries[i])) s.syncOne(s.entries[i]);
-    }
+    s.syncAll();
     // 2. Field changes reach the crowd; destinations become crowd targets; agents held up
     // by others wait, and those standing sit out the crowd's step.
     ++s.step;

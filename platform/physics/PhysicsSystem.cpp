@@ -343,6 +343,7 @@ struct PhysicsSystem::Impl {
         o->setWorldTransform(placed);
         o->setInterpolationWorldTransform(placed);
         e.object = o;
+        e.resting = false;  // a new object starts awake
         e.pushedVersion = e.collider->transform().version();
         if (solidMover) world.addRigidBody(static_cast<btRigidBody*>(o), groupOf(e.built.layer), maskOf(e.built.layer));
         else world.addCollisionObject(o, groupOf(e.built.layer), maskOf(e.built.layer));
@@ -490,11 +491,11 @@ struct PhysicsSystem::Impl {
                 if (repFor(w) == Rep::Own) buildOwn(i, e);
                 continue;
             }
-            if (e.rep == Rep::Own && e.object && !moved) {
-                if (beforeStep) rest(e);
-                continue;
-            }
-            if (e.rep == Rep::Own && e.object && moved) {
+            if (e.rep == Rep::Own && e.object) {
+                if (!moved) {
+                    if (beforeStep) rest(e);
+                    continue;
+                }
                 if (e.resting) {
                     e.object->forceActivationState(DISABLE_DEACTIVATION);
                     e.resting = false;

@@ -40,9 +40,9 @@ World::~World() {
     // The last made first: a system may stand on one made before it.
     bySlot_.clear();
     while (!systems_.empty()) {
+        // Out of the list before it goes: its destructor may walk what is left.
         std::unique_ptr<System> last = std::move(systems_.back());
         systems_.pop_back();
-        last.reset();
     }
     Clock::setCurrent(nullptr);
     InputState::setCurrent(nullptr);
