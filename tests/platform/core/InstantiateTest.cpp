@@ -1,16 +1,10 @@
-#include <gtest/gtest.h>
-
-#include "platform/world/Api.h"
-#include "support/Probe.h"
+#include "support/ProbeWorld.h"
 
 using test::Probe;
 
 namespace {
 
-struct Instantiate : testing::Test {
-    plat::World world;
-    Instantiate() { Probe::journal().clear(); }
-};
+struct Instantiate : test::ProbeWorld {};
 
 TEST_F(Instantiate, ReferencesInsideTheTreeFollowTheCopyOutsideStay) {
     auto* outside = world.createObject("Outside");

@@ -1,20 +1,10 @@
-#include <gtest/gtest.h>
-
-#include "platform/world/Api.h"
-#include "support/Probe.h"
+#include "support/ProbeWorld.h"
 
 using test::Probe;
 
 namespace {
 
-struct Lifecycle : testing::Test {
-    plat::World world;
-    Lifecycle() { Probe::journal().clear(); }
-    std::vector<std::string>& journal() { return Probe::journal(); }
-    void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) world.frame(1.f / 60);
-    }
-};
+struct Lifecycle : test::ProbeWorld {};
 
 TEST_F(Lifecycle, CreateAndEnableAtOnceFirstFrameBeforeFirstStep) {
     auto* o = world.createObject("A");

@@ -14,7 +14,7 @@
 #include "platform/render/RenderScene.h"
 #include "platform/render/Shape.h"
 #include "platform/world/Api.h"
-#include "support/Probe.h"
+#include "support/ProbeWorld.h"
 
 using test::Probe;
 
@@ -22,13 +22,7 @@ namespace {
 
 using plat::SceneObject;
 
-struct Unload : testing::Test {
-    plat::World world;
-    Unload() { Probe::journal().clear(); }
-    std::vector<std::string>& journal() { return Probe::journal(); }
-    void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) world.frame(1.f / 60);
-    }
+struct Unload : test::ProbeWorld {
     SceneObject* probed(const std::string& label, SceneObject* parent = nullptr) {
         SceneObject* o = world.createObject(label, parent ? &parent->transform() : nullptr);
         o->addComponent<Probe>()->label = label;
